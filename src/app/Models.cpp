@@ -137,6 +137,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_currentUserModel.setSignInEnd(&m_componentsViewModel, &m_systemModel, taskProgressInteractor);
     // The Send stores what the components page shows first, as the sign-out and the program's end do.
     m_taskProgressViewModel->setTypedTextStore([this] { return m_componentsViewModel.storeShownValues(); });
+    // So does every step that leaves the question on screen, or stays there naming the fields that refused.
+    m_taskProgressViewModel->setLeaveStore([this] { return m_componentsViewModel.storeBeforeLeaving(); });
     // The exit keeps in the viewing folder what an answer still holds there.
     m_systemModel.setAnswerFiles(taskProgressInteractor);
     m_loginViewModel.setSignInEnd(&m_currentUserModel);

@@ -10,6 +10,7 @@
 #include "model/common/GeoStamp.h"
 #include "model/content/answers/TrackPoint.h"
 #include "network/RestApi.h"
+#include "storage/database/UnsentExecutions.h"
 #include "viewmodels/lists/filters/BaseFilterViewModel.h"
 #include "vks/channel/ChannelTransport.h"
 
@@ -178,14 +179,15 @@ ComponentIdItem keyOf(int componentId)
     return ComponentIdItem(componentId, 1, 0, 101, kItem);
 }
 
-/** Stores the execution as an own task of the inspector signed in. */
-bool storeExecution(Scene &scene)
+/** Stores the execution, its components with the parameters given, as an own task of the inspector signed in. */
+bool storeExecution(Scene &scene, const QList<ComponentParamsData> &params = {})
 {
     using namespace ExecutionFixture;
     ReserveData content = twoChains(kItem);
     content.components = {component(kStringComponent, ComponentType::InputString, 1, 101, 1, kItem),
                           component(kTypedComponent, ComponentType::InputString, 1, 101, 2, kItem),
                           component(21, ComponentType::InputString, 2, 201, 1, kItem)};
+    content.componentParams = params;
     if (!scene.fixture.root->localStorage()->saveReserveData(content))
         return false;
     TaskItem task;
@@ -204,6 +206,16 @@ BaseComponentViewModel *shown(Scene &scene, int componentId)
             return viewModel;
     }
     return nullptr;
+}
+
+/** Opens the stored execution's first question as the execution screen does. */
+void openExecution(Scene &scene)
+{
+    scene.fixture.root->taskStateManager()->addTask(kItem, 0);
+    TaskProgressViewModel *screen = scene.models->taskProgressViewModel();
+    screen->loadDataAndBuildChains(kItem, QStringLiteral("my"));
+    screen->setActiveQuestion(0, 0);
+    scene.models->componentsViewModel()->reloadAll();
 }
 
 /** Opens the execution's first question as the execution screen does and types into it without saving. */
@@ -956,6 +968,84 @@ private slots:
             QTest::qWait(100);
             QCOMPARE(entry.last().first().toBool(), false);
         }
+    }
+
+    void aValueNoRoadCouldStoreIsTheOwnersAtTheirNextOpening_data()
+    {
+        QTest::addColumn<bool>("nextBetween");
+        QTest::newRow("a sign-out, then the same inspector") << false;
+        QTest::newRow("a sign-out, the next inspector, then the first") << true;
+    }
+
+    void aValueNoRoadCouldStoreIsTheOwnersAtTheirNextOpening()
+    {
+        QFETCH(bool, nextBetween);
+        Scene scene;
+        QStringList told;
+        QObject::connect(scene.models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
+                         [&told](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
+        QVERIFY(scene.signIn(First));
+        // The typed field takes digits only; the inspector saved "1", then typed a text its rule refuses.
+        ComponentParamsData digitsOnly;
+        digitsOnly.executionId = kItem;
+        digitsOnly.componentId = kTypedComponent;
+        digitsOnly.validationType = ValidationType(ValidationType::Regexp);
+        digitsOnly.validationValue = QStringLiteral("^[0-9]+$");
+        digitsOnly.errorMessage = QStringLiteral("Только цифры");
+        QVERIFY(storeExecution(scene, {digitsOnly}));
+        openExecution(scene);
+        BaseComponentViewModel *typed = shown(scene, kTypedComponent);
+        QVERIFY(typed);
+        typed->setProperty("answerLiveData", QStringLiteral("1"));
+        invoke(typed, "save");
+        QCOMPARE(storedText(scene, kTypedComponent), QStringLiteral("1"));
+        const QString refused = QStringLiteral("набрано ") + kMark;
+        typed->setProperty("answerLiveData", refused);
+
+        // The sign-out counts the execution as waiting for the inspector.
+        const int beforeSignOut = told.size();
+        scene.models->currentUserModel()->logout();
+        const QStringList signOutWords = told.mid(beforeSignOut);
+        QVERIFY2(signOutWords.filter(QStringLiteral("Не отправлено заданий: 1.")).size() == 1,
+                 qPrintable(signOutWords.join(QLatin1String(" | "))));
+        QVERIFY2(signOutWords.filter(QStringLiteral("Ждут ваших действий")).size() == 1,
+                 qPrintable(signOutWords.join(QLatin1String(" | "))));
+
+        if (nextBetween) {
+            // The next inspector, on the same task, sees nothing of it.
+            QVERIFY(scene.signIn(Next));
+            QVERIFY(storeExecution(scene, {digitsOnly}));
+            QVERIFY(!UnsentExecutions::waitingText(UnsentExecutions::waitingOf(kItem)).contains(kMark));
+            QVERIFY(UnsentExecutions::waitingOf(kItem).waiting != UnsentExecutions::Waiting::ForInspector);
+            openExecution(scene);
+            BaseComponentViewModel *theirs = shown(scene, kTypedComponent);
+            QVERIFY(theirs);
+            QCOMPARE(theirs->property("answerLiveData").toString(), QString());
+            QVERIFY(!theirs->hasUnstoredValue());
+            QCOMPARE(storedText(scene, kTypedComponent), QString());
+            scene.models->currentUserModel()->logout();
+        }
+
+        QVERIFY(scene.signIn(First));
+        // Its card names the field; its opening shows the value in it, waiting, over the answer it replaced.
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(kItem);
+        QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
+        QVERIFY2(UnsentExecutions::waitingText(waiting).contains(QStringLiteral("«component %1»").arg(kTypedComponent)),
+                 qPrintable(UnsentExecutions::waitingText(waiting)));
+        openExecution(scene);
+        typed = shown(scene, kTypedComponent);
+        QVERIFY(typed);
+        QCOMPARE(typed->property("answerLiveData").toString(), refused);
+        QVERIFY(typed->hasUnstoredValue());
+        QCOMPARE(storedText(scene, kTypedComponent), QStringLiteral("1"));
+        // The Send stops naming the field: the replaced "1" does not go.
+        const int requests = scene.fixture.server.requests().size();
+        const int beforeSend = told.size();
+        scene.models->taskProgressViewModel()->sendAnswers();
+        const QStringList sendWords = told.mid(beforeSend);
+        QVERIFY2(sendWords.filter(QStringLiteral("«component %1»").arg(kTypedComponent)).size() == 1,
+                 qPrintable(sendWords.join(QLatin1String(" | "))));
+        QCOMPARE(scene.fixture.server.requests().size(), requests);
     }
 
     void whatThePreviousInspectorTypedIsTheirsAtTheirNextSignIn_data()

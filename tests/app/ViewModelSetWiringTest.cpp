@@ -282,20 +282,22 @@ private slots:
         QCOMPARE(fixture.requestCount("POST", answersPath), 1);
     }
 
-    void theSendAndTheSignOutStoreWhatThePageShowsUnsaved_data()
+    void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved_data()
     {
-        QTest::addColumn<bool>("signOut");
-        QTest::newRow("the screen's Send") << false;
-        QTest::newRow("the sign-out") << true;
+        QTest::addColumn<QString>("road");
+        QTest::newRow("the screen's Send") << QStringLiteral("send");
+        QTest::newRow("the sign-out") << QStringLiteral("sign-out");
+        QTest::newRow("a move to the next question") << QStringLiteral("move");
     }
 
     /**
      * The execution screen of the program as it is put together: a text typed and a value of a multiple choice
-     * ticked on one question, neither saved, are both stored by the Send (and sent) or by the sign-out.
+     * ticked on one question, neither saved, are both stored by the Send (and sent), by the sign-out, or by a move
+     * to the next question.
      */
-    void theSendAndTheSignOutStoreWhatThePageShowsUnsaved()
+    void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved()
     {
-        QFETCH(bool, signOut);
+        QFETCH(QString, road);
         const int executionId = 8502;
         const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
         RootFixture fixture;
@@ -341,9 +343,12 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(choice, "setAnswerLiveData", Q_ARG(int, 1)));
         QVERIFY(text->hasUnstoredValue() && choice->hasUnstoredValue());
 
-        if (signOut) {
+        if (road == QLatin1String("sign-out")) {
             models->currentUserModel()->logout();
             TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
+        } else if (road == QLatin1String("move")) {
+            // The question is the execution's last: the step goes on to the chains.
+            QCOMPARE(screen->onGoNext(), TaskProgressViewModel::GoBackToChainsPage);
         } else {
             QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
             screen->sendAnswers();

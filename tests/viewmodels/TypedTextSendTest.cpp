@@ -161,7 +161,7 @@ private slots:
         // Stored before the body was built: what the queue would send later is the same, and nothing is left to store.
         QCOMPARE(storedText(fixture, road, componentId), typed);
         QCOMPARE(SendPage::answerIn(fixture.queueBody(road.executionId, road.path), componentId), sent);
-        QVERIFY(fixture.components.saveTypedAnswers());
+        QVERIFY(fixture.components.saveTypedAnswers().isEmpty());
         QCOMPARE(fixture.bodies(road.path).size(), requestsBefore + 2);
     }
 };

@@ -7,6 +7,7 @@
 #include "ShownValues.h"
 #include "TestRegistry.h"
 
+#include "storage/database/UnsentExecutions.h"
 #include "storage/settings/SignInSession.h"
 #include "viewmodels/components/AddressComponentViewModel.h"
 #include "viewmodels/components/BaseAttachmentComponentViewModel.h"
@@ -281,6 +282,78 @@ ActivityForm openActivityForm(SendPage::Fixture &fixture, const QList<Kind> &kin
     return form;
 }
 
+
+/** A field whose rule refuses what it is given: digits only, told with these words. */
+ComponentParamsData digitsOnly(int componentId)
+{
+    ComponentParamsData params;
+    params.executionId = 5;
+    params.componentId = componentId;
+    params.validationType = ValidationType(ValidationType::Regexp);
+    params.validationValue = QStringLiteral("^[0-9]+$");
+    params.errorMessage = QStringLiteral("Только цифры");
+    return params;
+}
+
+/** The values a field refuses, by kind: what the road out finds shown and cannot store. */
+enum class Refused
+{
+    TextAgainstItsRule,
+    ImpossibleDate,
+    AddressEditedByHand,
+};
+
+/** The roads out of a page that cannot stay: they leave the page whatever it shows. */
+enum class End
+{
+    SignOut,
+    ProgramEnd,
+};
+
+/** The roads out of the fields on screen that can stay where they are. */
+enum class Leave
+{
+    WalkBack,
+    WalkNext,
+    NextQuestion,
+    BackToChains,
+    Add,
+};
+
+const char *leaveName(Leave leave)
+{
+    switch (leave) {
+    case Leave::WalkBack:
+        return "the walk to the chain before";
+    case Leave::WalkNext:
+        return "the walk to the next chain";
+    case Leave::NextQuestion:
+        return "a move to the next question";
+    case Leave::BackToChains:
+        return "a move back to the chains";
+    case Leave::Add:
+        return "the chain manager's Add";
+    }
+    return "";
+}
+
+/**
+ * Question 101 holds the fields a move or an Add leaves (a text 63, a date 60, ticks 61 and 62), question 70 of the
+ * produced chain 7 those a walk leaves (the text 700, a date 703, ticks 704 and 705); with refusing, each text takes
+ * digits only.
+ */
+ReserveData leftFields(bool refusing)
+{
+    using namespace ExecutionFixture;
+    ReserveData reserve = ChainManagerFixture::managerContent();
+    reserve.components << component(63, ComponentType::InputString, 1, 101, 19)
+                       << component(60, ComponentType::Date, 1, 101, 20) << component(61, ComponentType::Confirm, 1, 101, 21)
+                       << component(62, ComponentType::Confirm, 1, 101, 22) << component(703, ComponentType::Date, 7, 70, 3)
+                       << component(704, ComponentType::Confirm, 7, 70, 4) << component(705, ComponentType::Confirm, 7, 70, 5);
+    if (refusing)
+        reserve.componentParams << digitsOnly(63) << digitsOnly(700);
+    return reserve;
+}
 } // namespace
 
 /**
@@ -515,6 +588,222 @@ private slots:
                  QJsonDocument(address_.toObject()).toJson().constData());
         QVERIFY(!QJsonDocument(address_.toObject()).toJson().contains("Баумана"));
         QCOMPARE(SendPage::answerIn(fixture.queueBody(), FirstId), address_);
+    }
+
+    void aValueNoRoadOutCouldStoreWaitsWithItsOwner_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("end");
+        for (End end : {End::SignOut, End::ProgramEnd}) {
+            const QString road = end == End::SignOut ? QStringLiteral("a sign-out and the same inspector's sign-in")
+                                                     : QStringLiteral("the program's end and its start");
+            QTest::newRow(qPrintable(road + QStringLiteral(": an address edited by hand that no suggestion holds")))
+                << int(Refused::AddressEditedByHand) << int(end);
+            QTest::newRow(qPrintable(road + QStringLiteral(": a text its rule refuses")))
+                << int(Refused::TextAgainstItsRule) << int(end);
+            QTest::newRow(qPrintable(road + QStringLiteral(": a date no calendar holds")))
+                << int(Refused::ImpossibleDate) << int(end);
+        }
+    }
+
+    void aValueNoRoadOutCouldStoreWaitsWithItsOwner()
+    {
+        QFETCH(int, refused);
+        QFETCH(int, end);
+        const Refused value = Refused(refused);
+        const Kind kind = value == Refused::AddressEditedByHand ? Address : value == Refused::ImpossibleDate ? Date : Text;
+        ReserveData reserve = fieldsAt({kind}, Place::OneQuestion);
+        if (value == Refused::TextAgainstItsRule)
+            reserve.componentParams << digitsOnly(FirstId);
+        SendPage::Fixture fixture(reserve);
+        QObject::connect(fixture.settings()->session(), &SignInSession::renewed, &fixture.components,
+                         [&fixture] { fixture.components.endSession(); });
+        QPointer<BaseComponentViewModel> field = fixture.shown(FirstId);
+        QVERIFY(field);
+
+        // What the field held and the inspector saved, then replaced without a save by what its rule refuses.
+        QString replaced;
+        QString shown;
+        QString property = QStringLiteral("answerLiveData");
+        if (value == Refused::AddressEditedByHand) {
+            replaced = act(fixture, field, Address);
+            call(field, "save");
+            shown = QStringLiteral("г Москва, ул Тверская, д 1, кв 5");
+            property = QStringLiteral("answerLiveDataFullAddress");
+        } else {
+            replaced = value == Refused::ImpossibleDate ? QStringLiteral("05.03.2024") : QStringLiteral("1");
+            fixture.typeAndSave(field, replaced);
+            shown = value == Refused::ImpossibleDate ? QStringLiteral("31.02.2024") : QStringLiteral("abc");
+        }
+        QVERIFY(field && !field->hasUnstoredValue());
+        const QString storedBefore = storedText(fixture, 5, 1, 0, FirstId);
+        QVERIFY(field->setProperty(qPrintable(property), shown));
+        QVERIFY(field->hasUnstoredValue());
+
+        if (End(end) == End::SignOut) {
+            fixture.settings()->session()->renew();
+            QCOMPARE(fixture.components.componentModelsCount(), 0);
+            fixture.settings()->session()->renew();
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            fixture.components.clearComponentViewModels();
+        }
+        // The answer it replaced stays stored; the execution counts as waiting for the inspector, and what every
+        // page tells of it (the card, the lists, the sign-out's count) names the field.
+        QCOMPARE(storedText(fixture, 5, 1, 0, FirstId), storedBefore);
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(5);
+        QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
+        QVERIFY2(UnsentExecutions::waitingText(waiting).contains(QStringLiteral("«Поле %1»").arg(FirstId)),
+                 qPrintable(UnsentExecutions::waitingText(waiting)));
+        QCOMPARE(UnsentExecutions::waitingCounts().value_or(UnsentExecutions::WaitingCounts()).forInspector, 1);
+
+        // The next opening shows it in its field, waiting.
+        fixture.reopen();
+        field = fixture.shown(FirstId);
+        QVERIFY(field);
+        QCOMPARE(field->property(qPrintable(property)).toString(), shown);
+        QVERIFY(field->hasUnstoredValue());
+
+        // The Send stops naming the field, and the queue's road sends nothing either: what would go is replaced.
+        const int requests = fixture.bodies().size();
+        fixture.model.sendAnswers();
+        const QStringList told = fixture.parts.events.filter(QStringLiteral("Ответы не отправлены"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("«Поле %1»").arg(FirstId)), qPrintable(told.first()));
+        QString queueWords;
+        fixture.progressInteractor.sendStoredExecution(
+            5, [](bool) {}, [&queueWords](const QString &message) { queueWords = message; });
+        QVERIFY2(queueWords.contains(QStringLiteral("«Поле %1»").arg(FirstId)), qPrintable(queueWords));
+        QCOMPARE(fixture.bodies().size(), requests);
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")), QStringList());
+
+        // Mended, it goes, and the answer it replaced never does.
+        QString mended;
+        if (value == Refused::AddressEditedByHand) {
+            fixture.server().setReply(QStringLiteral("GET"), addressesPath, 200, twoAddresses);
+            QSignalSpy updated(field, SIGNAL(filterResultUpdated()));
+            call(field, "searchBySearchFieldRequest", {QStringLiteral("ул")});
+            QVERIFY(updated.wait(EventWait::limitMs));
+            mended = QStringLiteral("г Москва, ул Тверская, д 1");
+            field->setProperty("answerLiveDataFullAddress", mended);
+        } else {
+            mended = value == Refused::ImpossibleDate ? QStringLiteral("06.03.2024") : QStringLiteral("7");
+            field->setProperty("answerLiveData", mended);
+        }
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        fixture.model.sendAnswers();
+        const QJsonObject body = fixture.nextBody(requests);
+        QVERIFY2(!body.isEmpty(), qPrintable(fixture.parts.events.join(QLatin1String(" | "))));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
+        const QByteArray sent = QJsonDocument(QJsonArray{SendPage::answerIn(body, FirstId)}).toJson();
+        const QString expected = value == Refused::ImpossibleDate ? QStringLiteral("2024-03-06") : mended;
+        QVERIFY2(sent.contains(expected.toUtf8()), sent.constData());
+        QVERIFY2(!sent.contains(value == Refused::AddressEditedByHand ? QByteArray("Баумана") : replaced.toUtf8()),
+                 sent.constData());
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
+    }
+
+    void theRoadsThatLeaveTheFieldsStoreWhatTheyShowOrStay_data()
+    {
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<bool>("refusing");
+        for (Leave leave : {Leave::WalkBack, Leave::WalkNext, Leave::NextQuestion, Leave::BackToChains, Leave::Add}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: a text, a date and two ticks").arg(leaveName(leave))))
+                << int(leave) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1: the text refused by its rule").arg(leaveName(leave))))
+                << int(leave) << true;
+        }
+    }
+
+    void theRoadsThatLeaveTheFieldsStoreWhatTheyShowOrStay()
+    {
+        QFETCH(int, leave);
+        QFETCH(bool, refusing);
+        const Leave road = Leave(leave);
+        SendPage::Fixture fixture(leftFields(refusing));
+        // Each step out of the question asks the page first, as the program wires it.
+        fixture.model.setLeaveStore([&fixture] { return fixture.components.storeBeforeLeaving(); });
+        // The required text before the manager is answered: nothing else holds a move back.
+        QVERIFY(fixture.answerA(QStringLiteral("ответ")));
+        const bool walk = road == Leave::WalkBack || road == Leave::WalkNext;
+        int chainId = 1;
+        int position = 0;
+        if (walk) {
+            const int earlier = fixture.addChains(1).first();
+            call(fixture.manager(), "onClickedAdd");
+            const int added = fixture.openChain().second;
+            if (road == Leave::WalkNext) {
+                call(&fixture.components, "onGoBackChain");
+                QCOMPARE(fixture.openChain(), qMakePair(7, earlier));
+            }
+            chainId = 7;
+            position = road == Leave::WalkNext ? earlier : added;
+        }
+        const QList<int> ids = walk ? QList<int>{700, 703, 704, 705} : QList<int>{63, 60, 61, 62};
+        const QString text = refusing ? QStringLiteral("abc") : QStringLiteral("набрано");
+        for (int id : ids)
+            QVERIFY2(fixture.shown(id), qPrintable(QString::number(id)));
+        fixture.shown(ids.at(0))->setProperty("answerLiveData", text);
+        fixture.shown(ids.at(1))->setProperty("answerLiveData", QStringLiteral("05.03.2024"));
+        fixture.shown(ids.at(2))->setProperty("answerLiveData", true);
+        fixture.shown(ids.at(3))->setProperty("answerLiveData", true);
+        const QPair<int, int> before = fixture.openChain();
+        const int chainIndex = fixture.contextInteractor.chainIndex();
+        const QString textBefore = storedText(fixture, 5, chainId, position, ids.at(0));
+        const int produced = fixture.progressInteractor.getProducedChains(fixture.key(30)).size();
+
+        TaskProgressViewModel::Ways way = TaskProgressViewModel::RefreshComponents;
+        switch (road) {
+        case Leave::WalkBack:
+            call(&fixture.components, "onGoBackChain");
+            break;
+        case Leave::WalkNext:
+            call(&fixture.components, "onGoNextChain");
+            break;
+        case Leave::NextQuestion:
+            way = fixture.model.onGoNext();
+            break;
+        case Leave::BackToChains:
+            way = fixture.model.onGoBack();
+            break;
+        case Leave::Add:
+            call(fixture.manager(), "onClickedAdd");
+            break;
+        }
+
+        // What the components page tells goes through its own message service.
+        const QStringList told = fixture.messages.filter(QStringLiteral("не сохранено"));
+        if (refusing) {
+            // The road stays where it was, naming the field; the text still shows, waiting, and the rest is stored.
+            QVERIFY2(told.size() == 1, qPrintable(fixture.messages.join(QLatin1String(" | "))));
+            QVERIFY2(told.first().contains(QStringLiteral("«component %1»").arg(ids.at(0))), qPrintable(told.first()));
+            QCOMPARE(fixture.openChain(), before);
+            QCOMPARE(fixture.contextInteractor.chainIndex(), chainIndex);
+            QCOMPARE(fixture.progressInteractor.getProducedChains(fixture.key(30)).size(), produced);
+            if (road == Leave::NextQuestion || road == Leave::BackToChains)
+                QCOMPARE(way, TaskProgressViewModel::DoNothing);
+            QVERIFY(fixture.shown(ids.at(0)));
+            QCOMPARE(fixture.shown(ids.at(0))->property("answerLiveData").toString(), text);
+            QVERIFY(fixture.shown(ids.at(0))->hasUnstoredValue());
+            QCOMPARE(storedText(fixture, 5, chainId, position, ids.at(0)), textBefore);
+            QCOMPARE(storedText(fixture, 5, chainId, position, ids.at(1)), QStringLiteral("2024-03-05"));
+            return;
+        }
+        // The road went, and every value the fields showed is stored as the Send stores it, and goes with it.
+        QCOMPARE(told, QStringList());
+        if (road == Leave::NextQuestion || road == Leave::BackToChains) {
+            QVERIFY(way != TaskProgressViewModel::DoNothing);
+            fixture.components.reloadAll();
+        } else {
+            QVERIFY(fixture.openChain() != before);
+        }
+        QCOMPARE(storedText(fixture, 5, chainId, position, ids.at(0)), text);
+        QCOMPARE(storedText(fixture, 5, chainId, position, ids.at(1)), QStringLiteral("2024-03-05"));
+        QCOMPARE(storedText(fixture, 5, chainId, position, ids.at(2)), QStringLiteral("1"));
+        QCOMPARE(storedText(fixture, 5, chainId, position, ids.at(3)), QStringLiteral("1"));
+        // What the queue's road then sends of the question left is what it showed.
+        if (!walk)
+            QCOMPARE(SendPage::answerIn(fixture.queueBody(), ids.at(0)), QJsonValue(text));
     }
 
     void aSendSettledWhileItsTaskIsOpenAgainLeavesTheCamerasFolder()

@@ -19,6 +19,7 @@
 #include "interactors/progress/TrackRecordings.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/WriteFailure.h"
+#include "storage/database/KeptShownValues.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
@@ -127,7 +128,7 @@ bool TaskProgressInteractor::hasPendingUploads(int executionId) const
 
 void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
 {
-    if (!storeKeptTrackPointsOf(executionId, onError))
+    if (!holdsNoKeptValue(executionId, onError) || !storeKeptTrackPointsOf(executionId, onError))
         return;
     m_sender->sendAnswers(executionId, onSuccess, onError);
 }
@@ -136,6 +137,37 @@ QString TaskProgressInteractor::trackPointsNotStoredText()
 {
     return text("Точки трека не удалось сохранить на устройстве: ответы не отправлены. Проверьте свободное место "
                 "и отправьте задание ещё раз.");
+}
+
+bool TaskProgressInteractor::keepShownValue(const ComponentIdItem &key, const QString &header, const QString &value)
+{
+    return KeptShownValues::keep(key, header, value);
+}
+
+boost::optional<QString> TaskProgressInteractor::keptShownValue(const ComponentIdItem &key) const
+{
+    return KeptShownValues::valueOf(key);
+}
+
+void TaskProgressInteractor::forgetKeptShownValue(const ComponentIdItem &key)
+{
+    // Left, it keeps the execution from going: the next store of the field tries again.
+    if (!KeptShownValues::forget(key))
+        qWarning() << "The value kept for" << key << "stays kept";
+}
+
+bool TaskProgressInteractor::holdsNoKeptValue(int executionId, const ErrorCallback &onError)
+{
+    // Unreadable, the kept values are not known to be gone: the answers they replaced stay unsent.
+    const boost::optional<QStringList> headers = KeptShownValues::headersOf(executionId);
+    if (headers && headers->isEmpty())
+        return true;
+    m_run->end();
+    qWarning() << "Execution" << executionId << "not sent: a field keeps a value no road could store";
+    if (onError)
+        onError(NetworkFailure(KeptShownValues::notSentText(headers.value_or(QStringList{QString()})),
+                               NetworkFailure::Unsendable));
+    return false;
 }
 
 bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const ErrorCallback &onError)
@@ -691,7 +723,7 @@ bool TaskProgressInteractor::isControlPerson() const
 void TaskProgressInteractor::sendStoredExecution(int executionId, const SentCallback &onSuccess,
                                                  const ErrorCallback &onError)
 {
-    if (!storeKeptTrackPointsOf(executionId, onError))
+    if (!holdsNoKeptValue(executionId, onError) || !storeKeptTrackPointsOf(executionId, onError))
         return;
     m_sender->sendStoredExecution(executionId, onSuccess, onError);
 }

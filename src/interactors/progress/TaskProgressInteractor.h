@@ -154,6 +154,14 @@ public:
     /** What a send says when the track fixes kept in memory could not be stored before its body. */
     static QString trackPointsNotStoredText();
 
+    // Values a field showed that no road out of its page could store
+    /** Keeps the field's shown value (its kind's form of it) with the field, in the data in place. */
+    [[nodiscard]] bool keepShownValue(const ComponentIdItem &key, const QString &header, const QString &value);
+    /** The value kept for the field; none when there is none. */
+    boost::optional<QString> keptShownValue(const ComponentIdItem &key) const;
+    /** The field stored an answer of its own: what was kept for it goes. */
+    void forgetKeptShownValue(const ComponentIdItem &key);
+
     /**
      * Sends an execution stored as ready to send, as the background queue does: it is opened in a progress
      * state and task state graph of its own (an own task as on the execution screen, an activity by its
@@ -523,6 +531,11 @@ public:
                                const ErrorCallback &onError);
 
 private:
+    /**
+     * Whether the execution may be sent: no field of it keeps a value that no road could store (what would go is the
+     * answer it replaced). False, after onError naming the fields, when one does.
+     */
+    [[nodiscard]] bool holdsNoKeptValue(int executionId, const ErrorCallback &onError);
     /** Stores the kept track fixes of the execution; false, after onError, when some are still kept. */
     [[nodiscard]] bool storeKeptTrackPointsOf(int executionId, const ErrorCallback &onError);
 

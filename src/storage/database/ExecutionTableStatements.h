@@ -570,6 +570,20 @@ inline const QString heldexecution = QStringLiteral(
     "cause\tTEXT NOT NULL, "
     "PRIMARY KEY(executionId));");
 
+// Added by the twentieth migration: a value a field showed that no road out of its page could store (a text its
+// rule refused, an address edited by hand that names none), with the field's header: it waits in its field for the
+// inspector of this data, and the answer it replaced is not sent while it does.
+inline const QString keptshownvalue = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS keptshownvalue ("
+    "executionId\tINTEGER NOT NULL, "
+    "chainId\tINTEGER NOT NULL, "
+    "answeredPosition\tINTEGER NOT NULL, "
+    "questionId\tINTEGER NOT NULL, "
+    "componentId\tINTEGER NOT NULL, "
+    "header\tTEXT NOT NULL, "
+    "value\tTEXT NOT NULL, "
+    "PRIMARY KEY(executionId, chainId, answeredPosition, questionId, componentId));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

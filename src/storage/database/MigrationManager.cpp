@@ -9,6 +9,7 @@
 #include "storage/database/Migration_FileAttachmentIds.h"
 #include "storage/database/Migration_HeldConferenceAnswers.h"
 #include "storage/database/Migration_HeldExecutions.h"
+#include "storage/database/Migration_KeptShownValues.h"
 #include "storage/database/Migration_LandedGrantsTakenBack.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
@@ -51,6 +52,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_TypedCardCheckLists),
     QSharedPointer<MigrationInterface>(new Migration_TrackPointOwners),
     QSharedPointer<MigrationInterface>(new Migration_SelectedAnswerIdentities),
+    QSharedPointer<MigrationInterface>(new Migration_KeptShownValues),
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #include "UnsentExecutions.h"
 
 #include "storage/dao/SqlTransaction.h"
+#include "storage/database/KeptShownValues.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -13,13 +14,15 @@ namespace {
 
 // One id per execution that holds something the server has not taken. A file row is on the server once
 // "uploaded" says so; rows of an execution that is gone hold nothing to send. An execution without either
-// revision cannot be told to be what the server holds: it counts as written to.
+// revision cannot be told to be what the server holds: it counts as written to. A value a field showed and no road
+// could store is work of the inspector's too, whatever its execution holds besides.
 const QString unsentIds = QStringLiteral(
     "SELECT id AS executionId FROM executiondata WHERE isReadyToSend = 1"
     " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL AND COALESCE(uploaded, 0) = 0"
     " UNION SELECT e.id FROM executiondata e LEFT JOIN executionrevision r ON r.executionId = e.id"
     "  LEFT JOIN takenrevision t ON t.executionId = e.id"
-    "  WHERE r.revision IS NULL OR t.revision IS NULL OR r.revision > t.revision");
+    "  WHERE r.revision IS NULL OR t.revision IS NULL OR r.revision > t.revision"
+    " UNION SELECT executionId FROM keptshownvalue");
 
 // Writes since the revision the server holds; 1 when either revision is missing.
 const QString writtenSinceTaken = QStringLiteral(
@@ -42,16 +45,24 @@ const QString standingHolds = QStringLiteral("SELECT h.executionId, h.reason, h.
                                              " WHERE h.revision = %1")
                                   .arg(currentRevision.arg(QStringLiteral("h.executionId")));
 
-// Where each execution of unsentIds waits: its ready mark, the refusal kept for it, and a hold that stands.
+// Where each execution of unsentIds waits: its ready mark, the refusal kept for it, a hold that stands, and the
+// headers of the fields whose shown values are kept (one unit separator between two).
 const QString waitingRows = QStringLiteral(
     "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id = u.executionId),"
-    " f.reason, f.status, f.runs, h.reason FROM (%1) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId"
+    " f.reason, f.status, f.runs, h.reason, (SELECT group_concat(k.header, char(31)) FROM (SELECT header FROM"
+    " keptshownvalue WHERE executionId = u.executionId ORDER BY chainId, answeredPosition, questionId, componentId) k)"
+    " FROM (%1) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId"
     " LEFT JOIN (%2) h ON h.executionId = u.executionId").arg(QStringLiteral("%1"), standingHolds);
 
 UnsentExecutions::WaitingWork waitingFrom(const QSqlQuery &query)
 {
     UnsentExecutions::WaitingWork work;
-    if (query.value(1).toInt() != 0 && !query.value(5).isNull()) {
+    if (!query.value(6).isNull()) {
+        // A value a field shows and no road could store: nothing goes, marked or not, until the inspector mends it,
+        // for what would go is the answer it replaced.
+        work.waiting = UnsentExecutions::Waiting::ForInspector;
+        work.reason = KeptShownValues::waitingReason(query.value(6).toString().split(QChar(31)));
+    } else if (query.value(1).toInt() != 0 && !query.value(5).isNull()) {
         // Marked, but the queue leaves it until the inspector acts.
         work.waiting = UnsentExecutions::Waiting::ForInspector;
         work.reason = query.value(5).toString();

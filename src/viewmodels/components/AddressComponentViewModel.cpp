@@ -6,6 +6,7 @@
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -220,4 +221,23 @@ bool AddressComponentViewModel::clearComponentItem()
 void AddressComponentViewModel::buildAnswer()
 {
     m_componentItem.answer = QSharedPointer<Answer>(new AddressAnswer(m_answerLiveData, m_componentItem.validation));
+}
+
+QJsonValue AddressComponentViewModel::keptValue() const
+{
+    QJsonObject kept{{QStringLiteral("text"), m_answerLiveDataFullAddress}};
+    const QJsonObject chosen = QJsonDocument::fromJson(m_answerLiveData.sourceJson.toUtf8()).object();
+    if (!chosen.isEmpty())
+        kept.insert(QStringLiteral("address"), chosen);
+    return kept;
+}
+
+void AddressComponentViewModel::showKept(const QJsonValue &kept)
+{
+    const QJsonObject object = kept.toObject();
+    if (object.contains(QStringLiteral("address")))
+        m_answerLiveData = ServerAddressResponse::fromJson(object.value(QStringLiteral("address")).toObject());
+    m_answerLiveDataFullAddress = object.value(QStringLiteral("text")).toString();
+    emit answerLiveDataFullAddressChanged();
+    emit answerLiveDataChanged();
 }

@@ -80,6 +80,9 @@ protected:
     void saveShownValue() override;
     /** The record's address, unless the text shown was edited by hand: such a text waits as a pick does. */
     void showRecordAnswer() override;
+    /** The text shown, and the address chosen when it is not the stored one. */
+    QJsonValue keptValue() const override;
+    void showKept(const QJsonValue &kept) override;
 
 private:
     bool hasField(const char *key) const;

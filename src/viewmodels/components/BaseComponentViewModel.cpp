@@ -6,6 +6,8 @@
 #include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QDebug>
 #include <QPointer>
 
@@ -111,12 +113,68 @@ bool BaseComponentViewModel::storeShownValue()
     return !self || !self->hasUnstoredValue();
 }
 
+void BaseComponentViewModel::markStored()
+{
+    m_unstored = false;
+    if (!m_showsKept)
+        return;
+    // The answer the inspector stored takes the place of the kept value, and of the answer that value replaced.
+    m_showsKept = false;
+    m_interactor->forgetKeptShownValue(m_componentItem.key);
+}
+
+QJsonValue BaseComponentViewModel::keptValue() const
+{
+    return QJsonValue::fromVariant(shownValue());
+}
+
+void BaseComponentViewModel::showKept(const QJsonValue &kept)
+{
+    showAgain(kept.toVariant());
+}
+
+bool BaseComponentViewModel::keepShownValue()
+{
+    const QJsonValue value = keptValue();
+    if (!m_interactor || value.isNull() || value.isUndefined()) {
+        qWarning() << "The kind of" << m_componentItem.key << "keeps no value it shows: it is dropped";
+        return false;
+    }
+    const QJsonDocument document(QJsonArray{value});
+    if (!m_interactor->keepShownValue(m_componentItem.key, m_componentItem.header,
+                                      QString::fromUtf8(document.toJson(QJsonDocument::Compact))))
+        return false;
+    qInfo() << "The value" << m_componentItem.key << "shows was not stored: it is kept for the next opening";
+    m_showsKept = true;
+    return true;
+}
+
+bool BaseComponentViewModel::showKeptValue()
+{
+    if (!m_interactor)
+        return false;
+    const boost::optional<QString> kept = m_interactor->keptShownValue(m_componentItem.key);
+    if (!kept)
+        return false;
+    const QJsonArray wrapped = QJsonDocument::fromJson(kept->toUtf8()).array();
+    if (wrapped.isEmpty()) {
+        qWarning() << "The value kept for" << m_componentItem.key << "cannot be read: it stays kept";
+        return false;
+    }
+    showKept(wrapped.first());
+    m_unstored = true;
+    m_showsKept = true;
+    // The field says at once that what it shows is not stored, as the road that left it said.
+    setShowErrorLiveData(tr("Значение не сохранено: исправьте его или сохраните ещё раз"));
+    return true;
+}
+
 bool BaseComponentViewModel::saveAndNotifyList()
 {
     if (!saveAnswer())
         return false;
     // Stored: what the list's patch does next does not change that.
-    m_unstored = false;
+    markStored();
     setState(AnsweredState::None);
     // Copies: the list's patch deletes this object when the saved answer hides its component.
     ComponentsViewModel *list = m_componentsViewModel;

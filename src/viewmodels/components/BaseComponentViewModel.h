@@ -6,6 +6,7 @@
 #include "model/tasks/states/AnsweredState.h"
 #include "model/tasks/states/VertexState.h"
 
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -63,6 +64,14 @@ public:
      * nothing waits any more. The list's patch after the save may delete this object.
      */
     bool storeShownValue();
+    /**
+     * Keeps the value the field shows and could not store with the field, in the data in place, so that it waits
+     * there for the inspector's next opening of the task; false when the kind keeps no such value or it was not
+     * written.
+     */
+    bool keepShownValue();
+    /** Shows the value kept for the field, if any, as a value that waits for a save; whether there was one. */
+    bool showKeptValue();
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
     /** Stores the answer and the graph's states without telling the components list; false when not stored. */
@@ -137,7 +146,14 @@ protected:
     /** The field now shows a value that waits for a save. */
     void markUnstored() { m_unstored = true; }
     /** What the field shows is stored, or it shows again what is stored. */
-    void markStored() { m_unstored = false; }
+    void markStored();
+    /**
+     * The value the field shows, in the form it is kept in when no road can store it; null for a kind that keeps
+     * none. By default what shownValue gives.
+     */
+    virtual QJsonValue keptValue() const;
+    /** Shows a value keptValue gave, over what the record holds; by default through showAgain. */
+    virtual void showKept(const QJsonValue &kept);
     /** The kind's own save of the value the field shows; the save by default. */
     virtual void saveShownValue() { save(); }
     /** The kind's part of setComponentItem: the record taken, what the field shows rebuilt from its answer. */
@@ -178,4 +194,6 @@ protected:
 
 private:
     bool m_unstored = false;
+    /** The field shows a value kept for it when no road could store it: its storing ends the keeping. */
+    bool m_showsKept = false;
 };

@@ -70,3 +70,9 @@ QString BaseNumberComponentViewModel::hintText() const
     return m_componentItem.hintText.isEmpty() ? QCoreApplication::translate(metaObject()->className(), "Введите число")
                                               : m_componentItem.hintText;
 }
+
+void BaseNumberComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}

@@ -43,6 +43,8 @@ protected:
     /** The text the field shows for the record's answer, as the kind writes its number. */
     virtual QString recordText() const = 0;
     void showRecordAnswer() override;
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
 
     QString m_answerLiveData;
 

@@ -114,3 +114,9 @@ void CalendarComponentViewModel::buildAnswer()
 {
     m_componentItem.answer = QSharedPointer<Answer>(new CalendarAnswer(m_answerLiveData, m_componentItem.validation));
 }
+
+void CalendarComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}

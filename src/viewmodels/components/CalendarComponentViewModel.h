@@ -44,6 +44,8 @@ signals:
     void answerLiveDataChanged();
 
 protected:
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
     /** The pick's road with the text shown: checked, then stored. */
     void saveShownValue() override;
     void showRecordAnswer() override;

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -315,8 +316,18 @@ void ChainManagerComponentViewModel::setGroupAndChainIndexes(int groupIndex, int
     m_chainIndex = chainIndex;
 }
 
+bool ChainManagerComponentViewModel::storeBeforeLeaving()
+{
+    // Opening a chain takes the fields on screen away: what they show is stored first, or the page stays. The
+    // stores' patch may delete this view model (a condition that hides the manager): the road ends then too.
+    QPointer<ChainManagerComponentViewModel> self(this);
+    return m_componentsViewModel->storeBeforeLeaving() && self;
+}
+
 void ChainManagerComponentViewModel::onChainClicked(int groupIndex, int chainIndex)
 {
+    if (!storeBeforeLeaving())
+        return;
     ProducedChainItem item;
     if (chainAt(groupIndex, chainIndex, &item))
         openChain(item);
@@ -344,6 +355,8 @@ bool ChainManagerComponentViewModel::canGoBack() const
 
 void ChainManagerComponentViewModel::onGoNext()
 {
+    if (!storeBeforeLeaving())
+        return;
     if (canGoNext())
         ++m_chainIndex;
     onChainClicked(m_groupIndex, m_chainIndex);
@@ -351,6 +364,8 @@ void ChainManagerComponentViewModel::onGoNext()
 
 void ChainManagerComponentViewModel::onGoBack()
 {
+    if (!storeBeforeLeaving())
+        return;
     if (canGoBack())
         --m_chainIndex;
     onChainClicked(m_groupIndex, m_chainIndex);
@@ -358,6 +373,9 @@ void ChainManagerComponentViewModel::onGoBack()
 
 void ChainManagerComponentViewModel::onClickedAdd()
 {
+    // Before anything is added: a chain added and not opened would be one the inspector did not see come.
+    if (!storeBeforeLeaving())
+        return;
     const ComponentIdItem &key = m_componentItem.key;
     const QuestionPath path(VertexKey(key.executionId, 0), VertexKey(key.chainId, key.answeredPosition),
                             VertexKey(key.questionId, key.answeredPosition));

@@ -97,6 +97,8 @@ protected:
     void takeComponentItem(const ComponentItem &item) override;
 
 private:
+    /** The list stores what its fields show before a chain opens; false when the page stays (or this went). */
+    bool storeBeforeLeaving();
     void rebuildGroups();
     void applyFilters();
     /** The chain at (group, chain) of the filtered lists; false, with a warning, when there is none. */

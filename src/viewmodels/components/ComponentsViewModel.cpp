@@ -148,8 +148,8 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     if (m_taskProgressInteractor && m_taskProgressInteractor->signInSession())
         connect(m_taskProgressInteractor->signInSession(), &SignInSession::renewed, this,
                 &ComponentsViewModel::takeUpWorkInFlight, Qt::QueuedConnection);
-    // A quit, and the termination signals that become one, must not drop what the inspector typed: it is stored
-    // before the end stops or waits for anything.
+    // A quit, and the termination signals that become one, must not drop what the inspector typed: it is stored, or
+    // kept with its field, before the end stops or waits for anything.
     EndOfRun::add(this, EndOfRun::Step::Store, [this] { saveTypedAnswers(); });
 }
 
@@ -254,7 +254,26 @@ void ComponentsViewModel::resumeRecordingTracks()
     }
 }
 
-QStringList ComponentsViewModel::storeShownValues()
+QStringList ComponentsViewModel::namedFields(const QStringList &headers)
+{
+    QStringList named;
+    for (const QString &header : headers) {
+        if (!header.trimmed().isEmpty())
+            named << QStringLiteral("«%1»").arg(header.trimmed());
+    }
+    return named;
+}
+
+QString ComponentsViewModel::notKeptText(const QStringList &headers)
+{
+    const QStringList named = namedFields(headers);
+    if (named.isEmpty())
+        return tr("Введённое значение не удалось ни сохранить, ни оставить на телефоне: проверьте свободное место.");
+    return tr("Не удалось ни сохранить, ни оставить на телефоне значения полей: %1. Проверьте свободное место.")
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+ComponentsViewModel::RefusedValues ComponentsViewModel::storeShownValuesLeavingRefused()
 {
     // Every kind answers for itself whether its field shows a value not stored: one rule for typed text, picks,
     // ticks and choices. Guarded: a save's patch may delete the view models of components its answer hides.
@@ -264,26 +283,67 @@ QStringList ComponentsViewModel::storeShownValues()
         if (viewModel && viewModel->hasUnstoredValue())
             waiting.append(viewModel);
     }
-    QStringList refused;
+    RefusedValues refused;
     for (const QPointer<BaseComponentViewModel> &viewModel : waiting) {
         if (!viewModel)
             continue;
         const QString header = viewModel->componentHeader();
         if (!viewModel->storeShownValue())
-            refused << header;
+            refused.append({header, viewModel});
     }
     return refused;
 }
 
-bool ComponentsViewModel::saveTypedAnswers()
+QStringList ComponentsViewModel::storeShownValues()
 {
-    return storeShownValues().isEmpty();
+    QStringList headers;
+    for (const RefusedValue &refused : storeShownValuesLeavingRefused())
+        headers << refused.first;
+    return headers;
+}
+
+QStringList ComponentsViewModel::saveTypedAnswers()
+{
+    // Nothing waits for the page to be shown again: what cannot be stored is kept with its field, in the data of the
+    // inspector who left it, and shown there at the next opening.
+    QStringList lost;
+    for (const RefusedValue &refused : storeShownValuesLeavingRefused()) {
+        const QPointer<BaseComponentViewModel> &viewModel = refused.second;
+        if (viewModel && viewModel->keepShownValue())
+            continue;
+        qWarning() << "The value of" << refused.first << "was neither stored nor kept";
+        lost << refused.first;
+    }
+    return lost;
+}
+
+bool ComponentsViewModel::storeBeforeLeaving()
+{
+    const QStringList refused = storeShownValues();
+    if (refused.isEmpty())
+        return true;
+    qWarning() << "A value shown on the page was refused or not stored: the page is not left" << refused;
+    showErrorMessage(notStoredOnLeavingText(refused));
+    return false;
+}
+
+QString ComponentsViewModel::notStoredOnLeavingText(const QStringList &headers)
+{
+    const QStringList named = namedFields(headers);
+    if (named.isEmpty())
+        return tr("Введённое значение не сохранено. Исправьте отмеченное поле, чтобы перейти дальше.");
+    if (named.size() == 1)
+        return tr("Значение поля %1 не сохранено. Исправьте его, чтобы перейти дальше.").arg(named.first());
+    return tr("Значения полей %1 не сохранены. Исправьте их, чтобы перейти дальше.")
+        .arg(named.join(QStringLiteral(", ")));
 }
 
 void ComponentsViewModel::endSession()
 {
     stopRecordingsForSignOut();
-    saveTypedAnswers();
+    const QStringList lost = saveTypedAnswers();
+    if (!lost.isEmpty())
+        showErrorMessage(notKeptText(lost));
     keepWaitingForCamera();
     clearComponentViewModels();
     m_activeChainManager.reset();
@@ -791,7 +851,11 @@ bool ComponentsViewModel::isExecutedTask() const
 
 BaseComponentViewModel *ComponentsViewModel::createViewModel(const ComponentItem &item) const
 {
-    return m_factory.create(item, questionPathOf(item.key));
+    BaseComponentViewModel *viewModel = m_factory.create(item, questionPathOf(item.key));
+    // A value no road out of the page could store waits in its field again, unstored, over the answer it replaced.
+    if (viewModel && viewModel->showKeptValue())
+        qInfo() << "Component" << item.key << "shows again the value kept when its page was left";
+    return viewModel;
 }
 
 void ComponentsViewModel::removeFromList(const ComponentIdItem &key)
@@ -857,6 +921,9 @@ void ComponentsViewModel::onGoNextChain()
         qWarning() << "No active chain manager: cannot go to the next chain";
         return;
     }
+    // The instance left takes its fields with it: what they show is stored first, or the walk stays.
+    if (!storeBeforeLeaving())
+        return;
     activeChainManager()->onGoNext();
     m_taskProgressInteractor->incrementNavigationCounter();
     emitChainWalk();
@@ -868,6 +935,9 @@ void ComponentsViewModel::onGoBackChain()
         qWarning() << "No active chain manager: cannot go to the previous chain";
         return;
     }
+    // The instance left takes its fields with it: what they show is stored first, or the walk stays.
+    if (!storeBeforeLeaving())
+        return;
     activeChainManager()->onGoBack();
     m_taskProgressInteractor->incrementNavigationCounter();
     emitChainWalk();

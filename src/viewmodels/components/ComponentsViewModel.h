@@ -8,6 +8,8 @@
 #include "viewmodels/components/ComponentViewModelFactory.h"
 
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -73,8 +75,22 @@ public:
      * refused it (the field shows why) or whose answer was not stored; none when everything is stored.
      */
     QStringList storeShownValues();
-    /** storeShownValues at the program's end (the application's aboutToQuit) and a sign-in's; false when one stays. */
-    bool saveTypedAnswers();
+    /**
+     * storeShownValues at the program's end (the application's aboutToQuit) and a sign-in's: a value refused is kept
+     * with its field, in the data in place, and shown there again at the next opening of its task. The headers of the
+     * fields whose value was neither stored nor kept; none when nothing is lost.
+     */
+    QStringList saveTypedAnswers();
+    /**
+     * Before a road that leaves the fields on screen (a walk between produced chains, a move to another question, an
+     * Add): storeShownValues, and when a field refused its value the inspector is told, naming it, and false says
+     * the road stays where it is.
+     */
+    bool storeBeforeLeaving();
+    /** What the inspector is told when a road stays because the fields named refused what they show. */
+    static QString notStoredOnLeavingText(const QStringList &headers);
+    /** What the inspector is told at the end of a sign-in when what the fields named show could not even be kept. */
+    static QString notKeptText(const QStringList &headers);
     /**
      * The sign-in session changes, while the data in place is still that of the inspector it was: the
      * recordings stop with their answers, what was typed on the question on screen is saved into that data,
@@ -177,6 +193,13 @@ signals:
     void canGoNextChainChanged(bool canGoNext);
 
 private:
+    /** A field that refused or did not store what it shows: its header, and its view model while it lives. */
+    using RefusedValue = QPair<QString, QPointer<BaseComponentViewModel>>;
+    using RefusedValues = QList<RefusedValue>;
+    /** storeShownValues, giving the fields that refused or did not store what they show. */
+    RefusedValues storeShownValuesLeavingRefused();
+    /** The headers given, each in quotes; the empty ones left out. */
+    static QStringList namedFields(const QStringList &headers);
     BaseComponentViewModel *createViewModel(const ComponentItem &item) const;
     /** Moves the components whose camera is open off the list into m_waitingForCamera. */
     void keepWaitingForCamera();

@@ -66,3 +66,9 @@ bool ConfirmComponentViewModel::clearComponentItem()
     m_componentItem.answer = QSharedPointer<Answer>(new ConfirmAnswer(boost::none, boost::none));
     return BaseEditComponentViewModel::clearComponentItem();
 }
+
+void ConfirmComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toBool();
+    emit answerLiveDataChanged();
+}

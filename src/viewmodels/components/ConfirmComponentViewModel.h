@@ -32,6 +32,8 @@ signals:
 
 protected:
     void showRecordAnswer() override;
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
 
 private:
     /** The record's value in decimal; the empty text without one. */

@@ -87,3 +87,9 @@ void DateComponentViewModel::buildAnswer()
 {
     m_componentItem.answer = QSharedPointer<Answer>(new DateAnswer(m_answerLiveData, m_componentItem.validation));
 }
+
+void DateComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}

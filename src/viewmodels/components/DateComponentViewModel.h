@@ -37,6 +37,8 @@ signals:
     void answerLiveDataChanged();
 
 protected:
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
     /** The pick's road with the text shown: checked, then stored; an emptied text clears the date. */
     void saveShownValue() override { onDatePick(QString(m_answerLiveData), m_answerLiveData.isEmpty()); }
     void showRecordAnswer() override;

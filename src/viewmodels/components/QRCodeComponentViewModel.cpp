@@ -59,3 +59,9 @@ void QRCodeComponentViewModel::buildAnswer()
 {
     m_componentItem.answer = QSharedPointer<Answer>(new QRCodeAnswer(m_answerLiveData, m_componentItem.validation));
 }
+
+void QRCodeComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}

@@ -126,3 +126,9 @@ void StringComponentViewModel::setUpQuickInput()
     if (!appeals.isEmpty())
         m_appealId = appeals.firstKey();
 }
+
+void StringComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}

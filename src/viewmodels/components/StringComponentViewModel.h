@@ -45,6 +45,8 @@ signals:
 
 protected:
     void showRecordAnswer() override;
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
 
 private:
     /** The text the field shows for the record's answer. */

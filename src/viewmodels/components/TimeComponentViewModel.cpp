@@ -68,3 +68,9 @@ void TimeComponentViewModel::buildAnswer()
 {
     m_componentItem.answer = QSharedPointer<Answer>(new TimeAnswer(m_answerLiveData));
 }
+
+void TimeComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}

@@ -31,6 +31,8 @@ signals:
     void answerLiveDataChanged();
 
 protected:
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
     /** The pick's road with the text shown. */
     void saveShownValue() override { onTimePick(QString(m_answerLiveData)); }
     void showRecordAnswer() override;

@@ -170,6 +170,9 @@ QHash<int, QByteArray> TaskProgressViewModel::roleNames() const
 
 TaskProgressViewModel::Ways TaskProgressViewModel::onGoBack()
 {
+    // The question left takes its fields with it: what they show is stored first, or the page stays.
+    if (m_leaveStore && !m_leaveStore())
+        return DoNothing;
     if (!m_chainManagerStack->isEmpty()) {
         // Each step between chains inside the level added one entry more to leave.
         const int steps = m_progressInteractor->navigationCounter() + 1;
@@ -194,6 +197,8 @@ TaskProgressViewModel::Ways TaskProgressViewModel::onGoBack()
 TaskProgressViewModel::Ways TaskProgressViewModel::onGoNext()
 {
     qInfo() << "Go to the next question clicked.";
+    if (m_leaveStore && !m_leaveStore())
+        return DoNothing;
     if (!m_chainManagerStack->isEmpty())
         return onGoBack();
     if (m_context->blockingComponentIndex() != -1)

@@ -133,6 +133,11 @@ public:
      * is what the page shows, and stops, naming those fields, when one stays.
      */
     void setTypedTextStore(const std::function<QStringList()> &store) { m_storeTypedText = store; }
+    /**
+     * What a step to another question or out of a level asks first: the components page stores what its fields show,
+     * or tells the inspector which refused and gives false, and the step stays (DoNothing).
+     */
+    void setLeaveStore(const std::function<bool()> &store) { m_leaveStore = store; }
     void setIsCallActive(bool isCallActive);
     bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
@@ -213,6 +218,7 @@ private:
     SystemModel *m_systemModel;
     bool m_isVksPageOpen = false;
     std::function<QStringList()> m_storeTypedText;
+    std::function<bool()> m_leaveStore;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;
 };

@@ -1,0 +1,117 @@
+#include "KeptShownValues.h"
+
+#include "storage/dao/SqlTransaction.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+void bindKey(QSqlQuery &query, const ComponentIdItem &key)
+{
+    query.bindValue(QStringLiteral(":executionId"), key.executionId);
+    query.bindValue(QStringLiteral(":chainId"), key.chainId);
+    query.bindValue(QStringLiteral(":answeredPosition"), key.answeredPosition);
+    query.bindValue(QStringLiteral(":questionId"), key.questionId);
+    query.bindValue(QStringLiteral(":componentId"), key.componentId);
+}
+
+const QString keyMatch = QStringLiteral("executionId = :executionId AND chainId = :chainId AND answeredPosition = "
+                                        ":answeredPosition AND questionId = :questionId AND componentId = :componentId");
+
+} // namespace
+
+bool KeptShownValues::keep(const ComponentIdItem &key, const QString &header, const QString &value)
+{
+    SqlTransaction transaction;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO keptshownvalue (executionId, chainId, answeredPosition, questionId, "
+                                 "componentId, header, value) VALUES (:executionId, :chainId, :answeredPosition, "
+                                 ":questionId, :componentId, :header, :value) ON CONFLICT(executionId, chainId, "
+                                 "answeredPosition, questionId, componentId) DO UPDATE SET header = excluded.header, "
+                                 "value = excluded.value"));
+    bindKey(query, key);
+    query.bindValue(QStringLiteral(":header"), header);
+    query.bindValue(QStringLiteral(":value"), value);
+    if (!query.exec()) {
+        qWarning().noquote() << "The value shown for" << key.componentId << "was not kept:" << query.lastError().text();
+        return false;
+    }
+    return transaction.commit();
+}
+
+boost::optional<QString> KeptShownValues::valueOf(const ComponentIdItem &key)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT value FROM keptshownvalue WHERE %1").arg(keyMatch));
+    bindKey(query, key);
+    if (!query.exec()) {
+        qWarning().noquote() << "Kept shown values could not be read:" << query.lastError().text();
+        return boost::none;
+    }
+    if (!query.next())
+        return boost::none;
+    return query.value(0).toString();
+}
+
+bool KeptShownValues::forget(const ComponentIdItem &key)
+{
+    SqlTransaction transaction;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("DELETE FROM keptshownvalue WHERE %1").arg(keyMatch));
+    bindKey(query, key);
+    if (!query.exec()) {
+        qWarning().noquote() << "A kept shown value could not be forgotten:" << query.lastError().text();
+        return false;
+    }
+    return transaction.commit();
+}
+
+boost::optional<QStringList> KeptShownValues::headersOf(int executionId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT header FROM keptshownvalue WHERE executionId = :executionId ORDER BY "
+                                 "chainId, answeredPosition, questionId, componentId"));
+    query.bindValue(QStringLiteral(":executionId"), executionId);
+    if (!query.exec()) {
+        qWarning().noquote() << "Kept shown values could not be read:" << query.lastError().text();
+        return boost::none;
+    }
+    QStringList headers;
+    while (query.next())
+        headers << query.value(0).toString();
+    return headers;
+}
+
+QString KeptShownValues::notSentText(const QStringList &headers)
+{
+    if (headers.isEmpty())
+        return QString();
+    QStringList named;
+    for (const QString &header : headers) {
+        if (!header.trimmed().isEmpty())
+            named << QStringLiteral("«%1»").arg(header.trimmed());
+    }
+    if (named.isEmpty())
+        return QCoreApplication::translate("KeptShownValues",
+                                           "Введённое значение поля не сохранено: ответы задания не отправляются");
+    if (named.size() == 1)
+        return QCoreApplication::translate("KeptShownValues",
+                                           "Значение поля %1 не сохранено: ответы задания не отправляются")
+            .arg(named.first());
+    return QCoreApplication::translate("KeptShownValues",
+                                       "Значения полей %1 не сохранены: ответы задания не отправляются")
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+QString KeptShownValues::waitingReason(const QStringList &headers)
+{
+    if (headers.isEmpty())
+        return QString();
+    return notSentText(headers) + QStringLiteral(". ")
+        + QCoreApplication::translate("KeptShownValues",
+                                      "Откройте задание, исправьте значение и нажмите «Отправить».");
+}
