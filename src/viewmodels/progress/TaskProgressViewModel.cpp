@@ -398,7 +398,8 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     if (!m_networkStateInteractor->isNetworkAvailable()) {
         m_infoConnectionsModel->showErrorMessageUi(
             tr("Нет доступа к интернету. На сервере более новые ответы по заданию №%1: они загрузятся перед "
-               "отправкой. Ответы на устройстве сохранены; отправьте задание, когда появится доступ.")
+               "отправкой. Введённые ответы остаются на странице и на устройстве; отправьте задание, когда появится "
+               "доступ.")
                 .arg(*open));
         return;
     }
