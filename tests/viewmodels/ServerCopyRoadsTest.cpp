@@ -8,8 +8,12 @@
 #include "TestRegistry.h"
 
 #include "engine/answers/text/StringAnswer.h"
+#include "interactors/tasks/TasksExecutedRootInteractor.h"
 #include "storage/database/UnsentExecutions.h"
+#include "viewmodels/components/ComponentViewModelMakers.h"
 #include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/lists/TaskListModel.h"
+#include "viewmodels/lists/TaskStateModel.h"
 
 #include <QJsonDocument>
 #include <QMap>
@@ -451,6 +455,97 @@ OtherPhoneSend sendFromOtherPhone(const Answers &answers)
     return sent;
 }
 
+/** The server's own list without the task, and its completed list naming it completed at the time. */
+const QByteArray noOwnTasks = R"({"executions_available":[],"executions_assigned":[]})";
+QByteArray completedListing(qint64 completedAt)
+{
+    return QStringLiteral(R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":42,)"
+                          R"("name":"Проверка","completed_at":%1}]}]})")
+        .arg(completedAt)
+        .toUtf8();
+}
+
+const QString sentText = QStringLiteral("INFO: Данные успешно отправлены");
+const QString newerText = QStringLiteral("на сервере более новые ответы по заданию №42");
+
+/**
+ * The scene with the components page of the execution screen, its Send storing what the page shows first, and the
+ * main list's refresh, as the composition root wires them.
+ */
+struct OpenPageScene : ServerCopyScene
+{
+    ComponentsViewModel components{&progressInteractor, &taskStates, nullptr, nullptr, &contextInteractor,
+                                   nullptr, &info, nullptr, &router, geoManager.get()};
+    TaskStateModel stateModel{&taskStates};
+    TasksExecutedRootInteractor executed{client.repository.get(), &filters, tasks.get(), geoManager.get()};
+    TaskListModel list{&taskLists, &info, &networkState, &stateModel, geoManager.get(), &progressLists, &executed};
+
+    OpenPageScene()
+    {
+        addComponentViewModelMakers(components.factory());
+        progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
+                          R"({"filters":[],"global_filters":[]})");
+    }
+
+    /** The main list pulled down: the server lists the task completed at the time, no longer among the own. */
+    void refreshLists(qint64 completedAt)
+    {
+        const QString path = QStringLiteral("/api/v1/actor/executions");
+        TestHttpServer::Reply own;
+        own.body = noOwnTasks;
+        server().setNextReply(QStringLiteral("POST"), path, own);
+        server().setReply(QStringLiteral("POST"), path, 200, completedListing(completedAt));
+        const int asked = requests(QStringLiteral("POST"), path).size();
+        invoke(&list, "refreshTasks");
+        TRY_COMPARE(requests(QStringLiteral("POST"), path).size(), asked + 2);
+        TRY_VERIFY(busyBalanced());
+    }
+
+    /** The field of the component on its question's page, shown as the page's navigation shows it. */
+    BaseComponentViewModel *field(int questionId, int componentId)
+    {
+        const QList<ChainProgressItem> &chains = context.chains();
+        for (int chain = 0; chain < chains.size(); ++chain) {
+            for (int question = 0; question < chains.at(chain).questions.size(); ++question) {
+                if (chains.at(chain).id != 40 || chains.at(chain).questions.at(question).questionId != questionId)
+                    continue;
+                context.setPosition(chain, question);
+                components.reloadAll();
+                for (int i = 0; i < components.componentModelsCount(); ++i) {
+                    if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
+                        return components.getComponentModel(i);
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    /** Types into the field, and saves it as its button does when asked. */
+    BaseComponentViewModel *typeInto(int questionId, int componentId, const QString &text, bool save)
+    {
+        BaseComponentViewModel *shownField = field(questionId, componentId);
+        if (!shownField)
+            return nullptr;
+        shownField->setProperty("answerLiveData", text);
+        if (save)
+            invoke(shownField, "save");
+        return shownField;
+    }
+
+    int answerPosts() { return requests(QStringLiteral("POST"), held.answersPath()).size(); }
+
+    /** The page's Send that ends in words; the messages it showed. */
+    QStringList pressSendUntilTold()
+    {
+        const int before = messages().size();
+        invoke(&progressModel, "sendAnswers");
+        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
+            return {QStringLiteral("<nothing told>")};
+        return messages().mid(before);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -788,6 +883,210 @@ private slots:
         const QJsonObject correction = scene.send();
         QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(QStringLiteral("corrected")));
         QCOMPARE(ServerHeldExecution::answerIn(correction, 101), QJsonValue(QStringLiteral("B2")));
+    }
+
+    /**
+     * A page left open while another phone of the account sends the task, and the lists learn the server holds it
+     * completed: what the inspector types then and sends goes with the other phone's later answers of the questions
+     * the page did not touch, never with this phone's older ones; what the phone stores and shows follows, and it says
+     * the send went. Where more than the fields' answers was written since, or offline, nothing goes and it says why.
+     */
+    void aPageLeftOpenSendsOverTheServersNewerCopy_data()
+    {
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("refusal");
+
+        for (const bool saved : {false, true}) {
+            const char *how = saved ? "typed and saved" : "typed, left unsaved";
+            QTest::addRow("opened only, %s", how) << Before::OpenedOnly << saved << QString();
+            QTest::addRow("sent from this phone before, %s", how) << Before::Sent << saved << QString();
+            // The first Send meets no network: nothing is stored or marked to go; online again, the next one goes.
+            QTest::addRow("offline first, %s", how)
+                << Before::OpenedOnly << saved << QStringLiteral("Нет доступа к интернету");
+        }
+        // A value the page wrote otherwise than through a field's save: not loaded again, nothing goes.
+        QTest::addRow("generated value written") << Before::OpenedOnly << true << newerText;
+    }
+
+    void aPageLeftOpenSendsOverTheServersNewerCopy()
+    {
+        QFETCH(Before, before);
+        QFETCH(bool, saved);
+        QFETCH(QString, refusal);
+        OpenPageScene scene;
+        const bool generated = refusal == newerText;
+
+        // Phone A takes the task and opens its page, holding nothing unsent.
+        scene.open(Road::DetailsTake);
+        if (before == Before::Sent) {
+            QVERIFY(scene.type(7, 100, QStringLiteral("A1")));
+            QVERIFY(scene.type(8, 101, QStringLiteral("A2")));
+            QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
+        }
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        // Phone B finishes it and sends; the server keeps B's, and lists the task completed.
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        scene.refreshLists(1765002000);
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        // Back on A, the page still open: the inspector types into the first question's field.
+        const QString stored100 = scene.stored(100);
+        const QString stored101 = scene.stored(101);
+        BaseComponentViewModel *typed = scene.typeInto(7, 100, QStringLiteral("typed on A"), saved);
+        QVERIFY(typed);
+        if (generated)
+            QVERIFY(scene.progressInteractor.saveGeneratedValue(
+                ComponentIdItem(101, 40, scene.position(), 8, 42),
+                QSharedPointer<StringAnswer>::create(QStringLiteral("generated"), ValidationItem())));
+
+        if (!refusal.isEmpty()) {
+            if (!generated)
+                QVERIFY(scene.goOffline());
+            const int posts = scene.answerPosts();
+            const QStringList told = scene.pressSendUntilTold();
+            QVERIFY2(told.size() == 1 && told.first().startsWith(QLatin1String("ERROR: "))
+                         && told.first().contains(refusal),
+                     qPrintable(told.join(QLatin1Char('\n'))));
+            QCOMPARE(scene.answerPosts(), posts);
+            QCOMPARE(scene.stored(100), saved ? QStringLiteral("typed on A") : stored100);
+            QCOMPARE(scene.stored(101), generated ? QStringLiteral("generated") : stored101);
+            QCOMPARE(scene.storage()->getExecutions(42).value(0).isReadyToSend, false);
+            if (generated)
+                return;
+            scene.connman.setState(QStringLiteral("online"));
+            TRY_VERIFY(scene.networkState.isNetworkAvailable());
+        }
+
+        const QJsonObject body = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("typed on A")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(scene.messages().last(), sentText);
+        QCOMPARE(scene.stored(100), QStringLiteral("typed on A"));
+        QCOMPARE(scene.stored(101), QStringLiteral("B2"));
+        QCOMPARE(scene.shown(7, 100), QStringLiteral("typed on A"));
+        QCOMPARE(scene.shown(8, 101), QStringLiteral("B2"));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        // The other phone's untouched answer goes back as the same answer.
+        QCOMPARE(ServerHeldExecution::componentIn(body, 101).value(QStringLiteral("uuid")).toString(),
+                 ServerHeldExecution::uuidOf(101));
+
+        // The next refresh lists the same completion: nothing newer is known, and a correction goes as stored.
+        scene.refreshLists(1765002000);
+        const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("corrected"), true));
+        const QJsonObject correction = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(QStringLiteral("typed on A")));
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 101), QJsonValue(QStringLiteral("corrected")));
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets);
+    }
+
+    /**
+     * Loading the server's newer copy fails at any step, from the request to the write of what it brought: nothing
+     * is sent, the phone's rows and the page's typed value stay as they were, and the inspector is told why, never
+     * that the answers went. The next Send, the server answering, sends the typed value over the server's copy.
+     */
+    void aFailedLoadOfTheNewerCopySendsNothing_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("told");
+
+        const QList<std::tuple<const char *, Failure, QString>> failures = {
+            {"403", Failure::Status403, QStringLiteral("Задание передано другому инспектору")},
+            {"500", Failure::Status500, QStringLiteral("500")},
+            {"connection refused", Failure::Refused, QStringLiteral("Не удалось подключиться к серверу")},
+            {"time-out", Failure::TimeOut, QStringLiteral("Таймаут")},
+            {"not JSON", Failure::NotJson, QStringLiteral("Ответ сервера не удалось прочитать")},
+            {"without the execution", Failure::WithoutExecution,
+             QStringLiteral("Сервер не вернул задание: данные не изменены")},
+            {"storage refuses", Failure::StorageRefused, QStringLiteral("не удалось сохранить их на устройстве")},
+        };
+        for (const bool saved : {false, true}) {
+            for (const auto &failure : failures) {
+                QTest::addRow("%s, %s", std::get<0>(failure), saved ? "typed and saved" : "typed, left unsaved")
+                    << std::get<1>(failure) << saved << std::get<2>(failure);
+            }
+        }
+    }
+
+    void aFailedLoadOfTheNewerCopySendsNothing()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(bool, saved);
+        QFETCH(QString, told);
+        OpenPageScene scene;
+        const int timeoutMs = scene.client.transport.manager.replyTimeoutMs();
+
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.type(7, 100, QStringLiteral("A1")));
+        QVERIFY(scene.type(8, 101, QStringLiteral("A2")));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        scene.refreshLists(1765002000);
+        BaseComponentViewModel *typed = scene.typeInto(7, 100, QStringLiteral("typed on A"), saved);
+        QVERIFY(typed);
+
+        TestHttpServer::Reply reply;
+        reply.body = scene.held.reply();
+        std::unique_ptr<RefusedInserts> refused;
+        switch (failure) {
+        case Failure::Status403:
+            reply.status = 403;
+            reply.body = R"({"message":"Задание передано другому инспектору"})";
+            break;
+        case Failure::Status500:
+            reply.status = 500;
+            reply.body.clear();
+            break;
+        case Failure::Refused:
+            scene.client.api->setServerHost(refusingHost);
+            break;
+        case Failure::TimeOut:
+            reply.held = true;
+            scene.client.transport.manager.setReplyTimeoutMs(300);
+            break;
+        case Failure::NotJson:
+            reply.body = "<html><body>502 Bad Gateway</body></html>";
+            break;
+        case Failure::WithoutExecution:
+            reply.body = R"({"stages":[{"id":1,"name":"stage"}],"selected_chains":[]})";
+            break;
+        case Failure::StorageRefused:
+            refused = std::make_unique<RefusedInserts>(QStringLiteral("selectedcomponentdata"));
+            QVERIFY(refused->isActive());
+            break;
+        }
+        scene.server().setNextReply(QStringLiteral("GET"), scene.held.contentPath(), reply);
+        const int posts = scene.answerPosts();
+        const QStringList shown = scene.pressSendUntilTold();
+        scene.client.api->setServerHost(serverHost);
+        scene.client.transport.manager.setReplyTimeoutMs(timeoutMs);
+        refused.reset();
+        scene.server().releaseHeld();
+        scene.server().clearNextReplies();
+
+        QVERIFY2(shown.size() == 1 && shown.first().startsWith(QLatin1String("ERROR: "))
+                     && shown.first().contains(newerText) && shown.first().contains(told),
+                 qPrintable(shown.join(QLatin1Char('\n'))));
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.stored(100), saved ? QStringLiteral("typed on A") : QStringLiteral("A1"));
+        QCOMPARE(scene.stored(101), QStringLiteral("A2"));
+        QCOMPARE(scene.shown(8, 101), QStringLiteral("A2"));
+        QCOMPARE(UnsentExecutions::holdsUnsent(42), saved);
+        QCOMPARE(scene.storage()->getExecutions(42).value(0).isReadyToSend, false);
+        // The field shows what the inspector typed, stored or still waiting for the Send.
+        BaseComponentViewModel *field = scene.field(7, 100);
+        QVERIFY(field);
+        QCOMPARE(field->property("answerLiveData").toString(), QStringLiteral("typed on A"));
+        QCOMPARE(field->hasUnstoredValue(), !saved);
+
+        // The server answers the next Send's load: the typed value goes over the other phone's copy.
+        const QJsonObject body = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("typed on A")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(scene.stored(101), QStringLiteral("B2"));
+        QCOMPARE(scene.messages().last(), sentText);
     }
 };
 

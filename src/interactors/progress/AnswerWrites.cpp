@@ -5,6 +5,7 @@
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/CollectionQueries.h"
 #include "storage/dao/SqlTransaction.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -49,12 +50,17 @@ bool AnswerWrites::saveAnswerAndRebuild(const ComponentIdItem &key, const QShare
 {
     // The copies in memory follow a rollback: storage's revision grows, and they are read again.
     SqlTransaction transaction;
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
     if (!saveGeneratedValue(key, answer))
         return false;
     if (!m_taskProgress->rebuildAnsweredChains()) {
         qWarning() << "The answered chains after component" << key << "were not stored: its answer is not kept";
         return false;
     }
+    // Saved over a content the server holds newer, the answer is the page's, kept when that copy is loaded again.
+    // Not followed, the execution only counts as written to otherwise: its Send refuses rather than send it older.
+    if (before && !NewerServerCopies::followSave(key, *before))
+        qWarning() << "The answer of" << key << "is not kept apart from the content the server holds newer";
     return transaction.commit();
 }
 

@@ -16,6 +16,7 @@
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/ReadyToSendMarks.h"
 #include "interactors/progress/SendingRun.h"
+#include "interactors/progress/ServerCopyReload.h"
 #include "interactors/progress/TrackRecordings.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/WriteFailure.h"
@@ -65,6 +66,7 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_files(std::make_unique<AttachmentFiles>(paths, settings))
     , m_requests(std::make_unique<ExecutionServerRequests>(api, m_sender.get(), taskProgress, tasks))
     , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
+    , m_serverCopies(std::make_unique<ServerCopyReload>(api, storage, settings, taskProgress, m_writes.get()))
 {
     AnswersSender *sender = m_sender.get();
     m_late->setSettleAnswers([sender](int executionId, qint64 revision) {
@@ -185,6 +187,17 @@ bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const Error
 QString TaskProgressInteractor::notStoredText()
 {
     return WriteFailure::inspectorText(text("Изменения не сохранены"), text("повторите"));
+}
+
+NewerServerCopies::Standing TaskProgressInteractor::newerServerCopy(int executionId) const
+{
+    return m_serverCopies->standingOf(executionId);
+}
+
+void TaskProgressInteractor::reloadServerCopy(int executionId, const std::function<void()> &onLoaded,
+                                              const ErrorCallback &onError)
+{
+    m_serverCopies->reload(executionId, onLoaded, onError);
 }
 
 bool TaskProgressInteractor::buildFirstAnsweredChains(int executionId)

@@ -19,6 +19,7 @@
 #include "model/params/blocks/ServerCollectionData.h"
 #include "model/structure/QuestionData.h"
 #include "model/tasks/TaskItem.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/repositories/DevicePosition.h"
 
 #include <boost/optional.hpp>
@@ -58,6 +59,7 @@ class LateAcceptances;
 class LocalStorage;
 class ReadyToSendMarks;
 class SendingRun;
+class ServerCopyReload;
 class SettingsStore;
 class TaskProgress;
 class TaskRepository;
@@ -153,6 +155,13 @@ public:
     void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
     /** What a send says when the track fixes kept in memory could not be stored before its body. */
     static QString trackPointsNotStoredText();
+    /**
+     * Whether the task lists learned the server holds the execution newer than the content the phone took, and
+     * whether loading it again keeps what the page wrote since (ServerCopyReload).
+     */
+    NewerServerCopies::Standing newerServerCopy(int executionId) const;
+    /** What ServerCopyReload::reload promises, for the loaded execution. */
+    void reloadServerCopy(int executionId, const std::function<void()> &onLoaded, const ErrorCallback &onError);
 
     // Values a field showed that no road out of its page could store
     /** Keeps the field's shown value (its kind's form of it) with the field, in the data in place. */
@@ -559,5 +568,6 @@ private:
     std::unique_ptr<AttachmentFiles> m_files;
     std::unique_ptr<ExecutionServerRequests> m_requests;
     std::unique_ptr<ReadyToSendMarks> m_marks;
+    std::unique_ptr<ServerCopyReload> m_serverCopies;
     int m_chainNavigationCount = 0;
 };

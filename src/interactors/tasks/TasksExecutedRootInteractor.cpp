@@ -4,6 +4,7 @@
 #include "interactors/filters/FilterRepository.h"
 #include "model/tasks/MarkersDataItem.h"
 #include "network/ApiRepository.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "storage/repositories/TaskRepository.h"
@@ -65,8 +66,23 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                         }
                         tasks.append(task);
                     }
+                    // A completion the phone did not know of: the server holds the task newer than the content
+                    // it took, unless it took it since the completion was listed to it (a copy of the same then).
+                    // Recorded before the rows: a list not stored finds the completion unknown again.
+                    QList<int> newer;
+                    for (const TaskItem &task : qAsConst(tasks)) {
+                        const QList<TaskItem> stored = taskRepository->getTasksByExecutionId(task.executionId);
+                        if (task.completionTime > 0 && !stored.isEmpty()
+                            && stored.first().completionTime != task.completionTime)
+                            newer.append(task.executionId);
+                    }
+                    const bool recorded = NewerServerCopies::recordListedNewer(newer);
+                    if (!recorded)
+                        qWarning() << "The tasks completed on the server since their content was taken were not "
+                                      "recorded:"
+                                   << newer;
                     // The page lists what is stored: a list not stored is not offered as the new one.
-                    if (!taskRepository->saveTasks(tasks)) {
+                    if (!recorded || !taskRepository->saveTasks(tasks)) {
                         qWarning() << "The executed tasks were not stored";
                         if (error)
                             error(NetworkFailure(

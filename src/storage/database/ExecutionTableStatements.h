@@ -584,6 +584,25 @@ inline const QString keptshownvalue = QStringLiteral(
     "value\tTEXT NOT NULL, "
     "PRIMARY KEY(executionId, chainId, answeredPosition, questionId, componentId));");
 
+// Added by the twenty-first migration: the executions the task lists learned the server holds newer than the content
+// the phone took, while they held nothing unsent, with the revision up to which every write since was a field's
+// save of the open page.
+inline const QString newerservercopy = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS newerservercopy ("
+    "executionId\tINTEGER NOT NULL, "
+    "revision\tINTEGER NOT NULL, "
+    "PRIMARY KEY(executionId));");
+
+// Added by the twenty-first migration: the answers a field saved to such an execution since, by their keys.
+inline const QString newerservercopyanswer = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS newerservercopyanswer ("
+    "executionId\tINTEGER NOT NULL, "
+    "componentId\tINTEGER NOT NULL, "
+    "chainId\tINTEGER NOT NULL, "
+    "answeredPosition\tINTEGER NOT NULL, "
+    "questionId\tINTEGER NOT NULL, "
+    "PRIMARY KEY(executionId, componentId, chainId, answeredPosition, questionId));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

@@ -5,6 +5,7 @@
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
@@ -57,7 +58,7 @@ TaskDao *ExecutionContentStore::taskDao() const
     return m_database->taskDao();
 }
 
-bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCopy *copy)
+bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCopy *copy, bool replaceUnsent)
 {
     qInfo().noquote() << QStringLiteral("Saving ReserveData to DB with %1 chains").arg(reserve.chains.size());
     // Content without its header could never be loaded or sent: keep the tables as they are.
@@ -76,8 +77,14 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCo
     // its rows stay, and the inspector hears of a server copy that changed since it was last given.
     const int executionId = reserve.execution->id;
     ServerCopy outcome;
-    outcome.taken = UnsentWorkGate::takesServerCopy(executionId);
-    const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
+    const bool holdsNothingUnsent = UnsentWorkGate::takesServerCopy(executionId);
+    outcome.taken = replaceUnsent || holdsNothingUnsent;
+    UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
+    if (!holdsNothingUnsent) {
+        // What the caller keeps apart of the phone's is written again after: the rest is the server's.
+        before = UnsentExecutions::Standing();
+        before.taken = true;
+    }
     outcome.passedOver = !outcome.taken
         && serverAnswers(dao->getSelectedComponentsByExecution(executionId))
             != serverAnswers(reserve.selectedComponents);
@@ -99,7 +106,9 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCo
         && dao->saveGroupBy(reserve.groupBys, true) && dao->saveNotificationLabels(reserve.notificationLabels, true)
         && m_stateDataRepository->saveStateData(reserve.states)
         // The rows removed were the server's already: the execution stays what the server holds.
-        && (!outcome.taken || UnsentExecutions::keepTaken(executionId, before));
+        && (!outcome.taken || UnsentExecutions::keepTaken(executionId, before))
+        // What the phone holds is the server's copy now: nothing newer is known of it.
+        && (!outcome.taken || NewerServerCopies::forget(executionId));
     if (written && transaction.commit()) {
         if (copy)
             *copy = outcome;

@@ -27,8 +27,10 @@ public:
      * Writes every table of the content in one transaction: all of it, or (false, with a warning)
      * nothing. Writes nothing, with a warning, when the content has no execution header. Where the execution
      * holds nothing unsent, the server's answers replace the phone's in the same transaction; copy tells which.
+     * replaceUnsent: they replace them whatever the phone holds (the caller keeps apart what it writes again).
      */
-    [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr);
+    [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr,
+                                       bool replaceUnsent = false);
     ReserveData loadReserveData(int executionId);
     /**
      * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing (false)

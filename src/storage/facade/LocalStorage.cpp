@@ -33,9 +33,9 @@ TaskDao *LocalStorage::taskDao() const
     return m_database->taskDao();
 }
 
-bool LocalStorage::saveReserveData(const ReserveData &reserve, ServerCopy *copy)
+bool LocalStorage::saveReserveData(const ReserveData &reserve, ServerCopy *copy, bool replaceUnsent)
 {
-    return m_content.saveReserveData(reserve, copy);
+    return m_content.saveReserveData(reserve, copy, replaceUnsent);
 }
 
 ReserveData LocalStorage::loadReserveData(int executionId)

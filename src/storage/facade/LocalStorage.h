@@ -56,9 +56,11 @@ public:
     /**
      * Writes every table of the content in one transaction: all of it, or (false, with a warning)
      * nothing. Writes nothing, with a warning, when the content has no execution header. What the server
-     * gives replaces the phone's answers where the execution holds nothing unsent (ServerCopy).
+     * gives replaces the phone's answers where the execution holds nothing unsent (ServerCopy), or whatever it
+     * holds with replaceUnsent, whose caller writes again what it keeps of the phone's.
      */
-    [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr);
+    [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr,
+                                       bool replaceUnsent = false);
     ReserveData loadReserveData(int executionId);
     /**
      * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing without a

@@ -8,6 +8,7 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/ServerCopyReload.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "network/BaseNetworkManager.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -386,6 +387,70 @@ void TaskProgressViewModel::changedExecutionStateWithId(const QString &sExecutio
 }
 
 void TaskProgressViewModel::sendAnswers(bool isCallActive)
+{
+    const boost::optional<int> open = m_context->executionId();
+    const NewerServerCopies::Standing newer = open && m_context->taskSource() == kOurTasks
+        ? m_progressInteractor->newerServerCopy(*open)
+        : NewerServerCopies::Standing();
+    if (newer.kind == NewerServerCopies::Standing::Kind::None) {
+        sendShownAnswers(isCallActive);
+        return;
+    }
+    // The lists learned the server holds the task newer than the content the page was built from: its rows would
+    // go over the server's. Nothing is stored, marked or sent until the server's copy is loaded again.
+    if (newer.kind == NewerServerCopies::Standing::Kind::Blocked) {
+        qWarning() << "Execution" << *open << "is newer on the server and was written to otherwise: not sent";
+        m_infoConnectionsModel->showErrorMessageUi(ServerCopyReload::blockedText(*open));
+        return;
+    }
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Нет доступа к интернету. На сервере более новые ответы по заданию №%1: они загрузятся перед "
+               "отправкой. Введённые ответы остаются на странице и на устройстве; отправьте задание, когда появится "
+               "доступ.")
+                .arg(*open));
+        return;
+    }
+    if (m_queue.isRefusedWhileSending(*open))
+        return;
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    QPointer<TaskProgressViewModel> guard(this);
+    const int executionId = *open;
+    m_progressInteractor->reloadServerCopy(
+        executionId,
+        [guard, executionId, isCallActive] {
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            // The page moved on while the copy came: what it showed of this task is no longer there to send.
+            if (guard->m_context->executionId() != executionId) {
+                guard->m_infoConnectionsModel->showErrorMessageUi(
+                    tr("Ответы сервера по заданию №%1 загружены, но задание закрыто: ответы не отправлены. Откройте "
+                       "его и отправьте ещё раз.")
+                        .arg(executionId));
+                return;
+            }
+            const QString problem = guard->restoreOpenExecution();
+            if (!problem.isEmpty()) {
+                guard->reportBrokenTask(problem);
+                return;
+            }
+            guard->emitChainsUpdated();
+            guard->sendShownAnswers(isCallActive);
+        },
+        [guard, executionId](const NetworkFailure &failure) {
+            qWarning().noquote() << "The server's newer copy of execution" << executionId
+                                 << "was not loaded:" << failure.text;
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            guard->m_infoConnectionsModel->showErrorMessageUi(
+                failure.cause == NetworkFailure::Unsendable ? failure.text
+                                                            : ServerCopyReload::failedText(executionId, failure.text));
+        });
+}
+
+void TaskProgressViewModel::sendShownAnswers(bool isCallActive)
 {
     if (!storeTypedTextForSend(m_storeTypedText, m_infoConnectionsModel))
         return;

@@ -87,7 +87,11 @@ public:
     Q_INVOKABLE void onSelectPaperTemplate(int index);
     Q_INVOKABLE void changedExecutionState();
     Q_INVOKABLE void changedExecutionStateWithId(const QString &sExecutionId);
-    /** Sends the open execution's answers after its unsent files; offline it is kept ready to send. */
+    /**
+     * Sends the open execution's answers after its unsent files; offline it is kept ready to send. An own task the
+     * lists learned the server holds newer has its content loaded again first, keeping what the page wrote since,
+     * or is not sent, with words.
+     */
     Q_INVOKABLE void sendAnswers(bool isCallActive);
     Q_INVOKABLE void sendAnswers();
     /** Opens the activity's execution on screen and sends it. */
@@ -172,6 +176,9 @@ private:
     using FailedCallback = std::function<void(const QString &message)>;
     /** The send ended with nothing to tell the sign-in of now: the page only ends what it showed. */
     using EndedCallback = std::function<void()>;
+
+    /** The Send of the open execution from the storing of what the page shows on, over the content it holds now. */
+    void sendShownAnswers(bool isCallActive);
 
     /**
      * Marks the execution ready to send, uploads its unsent files, then sends its answers as loaded on

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "network/NetworkCallbacks.h"
+#include "storage/database/NewerServerCopies.h"
+
+#include <functional>
+
+class AnswerWrites;
+class ApiRepository;
+class LocalStorage;
+class SettingsStore;
+class TaskProgress;
+
+/**
+ * The loaded execution's content taken again from the server before a Send builds its body, where the task lists
+ * learned the server holds it newer than the content the phone took: the server's copy replaces the phone's rows as
+ * on the executed list's road, and the answers the open page's fields saved since are written again over it.
+ */
+class ServerCopyReload
+{
+public:
+    using ErrorCallback = ::ErrorCallback;
+
+    ServerCopyReload(ApiRepository *api, LocalStorage *storage, SettingsStore *settings, TaskProgress *taskProgress,
+                     AnswerWrites *writes);
+
+    /** What a Send of the execution meets (NewerServerCopies::standingOf). */
+    NewerServerCopies::Standing standingOf(int executionId) const;
+
+    /**
+     * Fetches the execution's content; in one transaction stores it over the phone's rows, builds its answered
+     * chains as an opening does and saves again the page's answers the standing names. success runs once all of it
+     * is stored. Any failure, of the request or of a write, leaves storage and the loaded chains as they were and
+     * runs error alone with what to tell, as does a write to the execution made while the request ran.
+     */
+    void reload(int executionId, const std::function<void()> &success, const ErrorCallback &error);
+
+    /** What the inspector is told when the Send refuses: the server holds newer answers, not loaded again. */
+    static QString blockedText(int executionId);
+    /** What the inspector is told when loading the newer answers failed with the text. */
+    static QString failedText(int executionId, const QString &reason);
+
+private:
+    ApiRepository *m_api;
+    LocalStorage *m_storage;
+    SettingsStore *m_settings;
+    TaskProgress *m_taskProgress;
+    AnswerWrites *m_writes;
+};

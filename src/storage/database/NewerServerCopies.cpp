@@ -1,0 +1,135 @@
+#include "NewerServerCopies.h"
+
+#include "storage/dao/SqlTransaction.h"
+#include "storage/database/MigrationManager.h"
+#include "storage/database/Migration_NewerServerCopies.h"
+#include "storage/database/UnsentExecutions.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace {
+
+// The revision an execution has now; 0 for one never written to.
+const QString currentRevision =
+    QStringLiteral("COALESCE((SELECT revision FROM executionrevision WHERE executionId = :of), 0)");
+
+bool execBound(QSqlQuery &query, const QString &statement, const QVariantMap &values)
+{
+    query.prepare(statement);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    if (query.exec())
+        return true;
+    qWarning().noquote() << "The newer server copies could not be written or read:" << query.lastError().text();
+    return false;
+}
+
+bool execBound(const QString &statement, const QVariantMap &values)
+{
+    QSqlQuery query;
+    return execBound(query, statement, values);
+}
+
+// A schema an update has not reached yet (a start without space left it so) has no tables to record in: nothing
+// is known newer there, and nothing is to be forgotten.
+bool isSchemaBehind()
+{
+    return MigrationManager::currentVersion() < Migration_NewerServerCopies().version();
+}
+
+} // namespace
+
+bool NewerServerCopies::recordListedNewer(const QList<int> &executionIds)
+{
+    if (executionIds.isEmpty() || isSchemaBehind())
+        return true;
+    SqlTransaction transaction;
+    for (const int executionId : executionIds) {
+        // Where the phone holds unsent work its rows stay whatever the server holds: nothing to load again.
+        if (UnsentExecutions::holdsUnsent(executionId))
+            continue;
+        if (!execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopy (executionId, revision) "
+                                      "SELECT id, %1 FROM executiondata WHERE id = :id LIMIT 1")
+                           .arg(currentRevision),
+                       {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool NewerServerCopies::followSave(const ComponentIdItem &key, qint64 revisionBefore)
+{
+    if (isSchemaBehind())
+        return true;
+    SqlTransaction transaction;
+    QSqlQuery query;
+    if (!execBound(query,
+                   QStringLiteral("UPDATE newerservercopy SET revision = %1 WHERE executionId = :id "
+                                  "AND revision = :before")
+                       .arg(currentRevision),
+                   {{QStringLiteral(":id"), key.executionId},
+                    {QStringLiteral(":of"), key.executionId},
+                    {QStringLiteral(":before"), revisionBefore}}))
+        return false;
+    // Not found newer, or written to otherwise since: nothing of the page's to keep apart.
+    if (query.numRowsAffected() <= 0)
+        return true;
+    return execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyanswer (executionId, componentId, chainId, "
+                                    "answeredPosition, questionId) VALUES (:id, :component, :chain, :position, "
+                                    ":question)"),
+                     {{QStringLiteral(":id"), key.executionId},
+                      {QStringLiteral(":component"), key.componentId},
+                      {QStringLiteral(":chain"), key.chainId},
+                      {QStringLiteral(":position"), key.answeredPosition},
+                      {QStringLiteral(":question"), key.questionId}})
+        && transaction.commit();
+}
+
+NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
+{
+    Standing standing;
+    if (isSchemaBehind())
+        return standing;
+    QSqlQuery query;
+    if (!execBound(query,
+                   QStringLiteral("SELECT revision = %1 FROM newerservercopy WHERE executionId = :id").arg(currentRevision),
+                   {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})) {
+        standing.kind = Standing::Kind::Blocked;
+        return standing;
+    }
+    if (!query.next())
+        return standing;
+    if (!query.value(0).toBool()) {
+        standing.kind = Standing::Kind::Blocked;
+        return standing;
+    }
+    QSqlQuery answers;
+    if (!execBound(answers,
+                   QStringLiteral("SELECT componentId, chainId, answeredPosition, questionId FROM newerservercopyanswer "
+                                  "WHERE executionId = :id ORDER BY chainId, answeredPosition, questionId, componentId"),
+                   {{QStringLiteral(":id"), executionId}})) {
+        standing.kind = Standing::Kind::Blocked;
+        return standing;
+    }
+    standing.kind = Standing::Kind::Reloadable;
+    while (answers.next()) {
+        standing.pageAnswers.append(ComponentIdItem(answers.value(0).toInt(), answers.value(1).toInt(),
+                                                    answers.value(2).toInt(), answers.value(3).toInt(), executionId));
+    }
+    return standing;
+}
+
+bool NewerServerCopies::forget(int executionId)
+{
+    if (isSchemaBehind())
+        return true;
+    SqlTransaction transaction;
+    const QVariantMap id{{QStringLiteral(":id"), executionId}};
+    return execBound(QStringLiteral("DELETE FROM newerservercopyanswer WHERE executionId = :id"), id)
+        && execBound(QStringLiteral("DELETE FROM newerservercopy WHERE executionId = :id"), id)
+        && transaction.commit();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/content/attachments/ComponentIdItem.h"
+
+#include <boost/optional.hpp>
+
+#include <QList>
+
+/**
+ * The executions the task lists learned the server holds newer than the content the phone took, while they held
+ * nothing the server has not taken, and the answers the open page's fields saved to them since. A Send from the
+ * page loads the server's copy again first, keeping those answers; a content the phone takes ends it. Reads and
+ * writes the default connection.
+ */
+class NewerServerCopies
+{
+public:
+    /** What a Send of the execution meets. */
+    struct Standing
+    {
+        enum class Kind
+        {
+            /** Nothing is known newer on the server than the content the phone holds. */
+            None,
+            /** Newer on the server; written to since only by the saves of fields, whose answers are named. */
+            Reloadable,
+            /** Newer on the server, and written to since otherwise too (a file, a chain, a point): not reloadable. */
+            Blocked,
+        };
+        Kind kind = Kind::None;
+        QList<ComponentIdItem> pageAnswers;
+    };
+
+    /**
+     * The server lists these executions as done at a completion the phone did not know: each stored one holding
+     * nothing unsent is newer on the server from now on (one already known so stays as it is). Whether it was stored.
+     */
+    [[nodiscard]] static bool recordListedNewer(const QList<int> &executionIds);
+
+    /**
+     * A field saved the answer of the key, the execution's revision being revisionBefore before it: the answer is the
+     * page's, provided every write since the execution was found newer was such a save. Whether it was stored.
+     */
+    [[nodiscard]] static bool followSave(const ComponentIdItem &key, qint64 revisionBefore);
+
+    /**
+     * Where the execution stands. Unreadable it is blocked, so that nothing older goes over the server's; a schema the
+     * update has not reached could record nothing, and nothing is known there.
+     */
+    static Standing standingOf(int executionId);
+
+    /** The phone took the server's content of the execution: nothing newer is known any more. */
+    [[nodiscard]] static bool forget(int executionId);
+};
