@@ -224,6 +224,42 @@ struct ServerCopyScene : TaskCardFixture
         return QJsonDocument::fromJson(sends.last().body).object();
     }
 
+    /**
+     * Makes the content request meet the failure: the reply it gets, or the host or database that refuses it. The
+     * database's refusal lasts as long as what is returned.
+     */
+    std::unique_ptr<RefusedInserts> prepare(Failure failure, TestHttpServer::Reply *reply)
+    {
+        reply->body = held.reply();
+        switch (failure) {
+        case Failure::Status403:
+            reply->status = 403;
+            reply->body = R"({"message":"Задание передано другому инспектору"})";
+            break;
+        case Failure::Status500:
+            reply->status = 500;
+            reply->body.clear();
+            break;
+        case Failure::Refused:
+            client.api->setServerHost(refusingHost);
+            break;
+        case Failure::TimeOut:
+            // The server holds the reply: only the client's limit ends the request, however busy the machine.
+            reply->held = true;
+            client.transport.manager.setReplyTimeoutMs(300);
+            break;
+        case Failure::NotJson:
+            reply->body = "<html><body>502 Bad Gateway</body></html>";
+            break;
+        case Failure::WithoutExecution:
+            reply->body = R"({"stages":[{"id":1,"name":"stage"}],"selected_chains":[]})";
+            break;
+        case Failure::StorageRefused:
+            return std::make_unique<RefusedInserts>(QStringLiteral("selectedcomponentdata"));
+        }
+        return nullptr;
+    }
+
     int told() const { return messages().filter(serverAnswersText).size(); }
 };
 
@@ -816,36 +852,8 @@ private slots:
         const QString listed = scene.listType();
         const QPair<QString, QString> request = scene.contentRequest(road);
         TestHttpServer::Reply reply;
-        reply.body = scene.held.reply();
-        std::unique_ptr<RefusedInserts> refused;
-        switch (failure) {
-        case Failure::Status403:
-            reply.status = 403;
-            reply.body = R"({"message":"Задание передано другому инспектору"})";
-            break;
-        case Failure::Status500:
-            reply.status = 500;
-            reply.body.clear();
-            break;
-        case Failure::Refused:
-            scene.client.api->setServerHost(refusingHost);
-            break;
-        case Failure::TimeOut:
-            // The server holds the reply: only the client's limit ends the request, however busy the machine.
-            reply.held = true;
-            scene.client.transport.manager.setReplyTimeoutMs(300);
-            break;
-        case Failure::NotJson:
-            reply.body = "<html><body>502 Bad Gateway</body></html>";
-            break;
-        case Failure::WithoutExecution:
-            reply.body = R"({"stages":[{"id":1,"name":"stage"}],"selected_chains":[]})";
-            break;
-        case Failure::StorageRefused:
-            refused = std::make_unique<RefusedInserts>(QStringLiteral("selectedcomponentdata"));
-            QVERIFY(refused->isActive());
-            break;
-        }
+        std::unique_ptr<RefusedInserts> refused = scene.prepare(failure, &reply);
+        QVERIFY(failure != Failure::StorageRefused || refused->isActive());
         scene.server().setNextReply(request.first, request.second, reply);
         const int before = scene.messages().size();
         QSignalSpy pushed(&scene.router, &GlobalRouter::push);
@@ -1028,35 +1036,8 @@ private slots:
         QVERIFY(typed);
 
         TestHttpServer::Reply reply;
-        reply.body = scene.held.reply();
-        std::unique_ptr<RefusedInserts> refused;
-        switch (failure) {
-        case Failure::Status403:
-            reply.status = 403;
-            reply.body = R"({"message":"Задание передано другому инспектору"})";
-            break;
-        case Failure::Status500:
-            reply.status = 500;
-            reply.body.clear();
-            break;
-        case Failure::Refused:
-            scene.client.api->setServerHost(refusingHost);
-            break;
-        case Failure::TimeOut:
-            reply.held = true;
-            scene.client.transport.manager.setReplyTimeoutMs(300);
-            break;
-        case Failure::NotJson:
-            reply.body = "<html><body>502 Bad Gateway</body></html>";
-            break;
-        case Failure::WithoutExecution:
-            reply.body = R"({"stages":[{"id":1,"name":"stage"}],"selected_chains":[]})";
-            break;
-        case Failure::StorageRefused:
-            refused = std::make_unique<RefusedInserts>(QStringLiteral("selectedcomponentdata"));
-            QVERIFY(refused->isActive());
-            break;
-        }
+        std::unique_ptr<RefusedInserts> refused = scene.prepare(failure, &reply);
+        QVERIFY(failure != Failure::StorageRefused || refused->isActive());
         scene.server().setNextReply(QStringLiteral("GET"), scene.held.contentPath(), reply);
         const int posts = scene.answerPosts();
         const QStringList shown = scene.pressSendUntilTold();
