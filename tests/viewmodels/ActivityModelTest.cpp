@@ -7,7 +7,6 @@
 #include "TestRegistry.h"
 
 #include "common/utils/FormatUtils.h"
-#include "interactors/SignedInAccount.h"
 #include "interactors/tasks/TaskDetailsInteractor.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
@@ -483,7 +482,8 @@ private slots:
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(
             QStringLiteral("c"), QStringLiteral("second"), sameInspector ? QStringLiteral("u7") : QStringLiteral("u8"))));
         fixture.settings()->session()->renew();
-        TRY_VERIFY(signedJournal.count() > 0 || fixture.events.size() >= 3);
+        // The attempt ends either way; what it told comes with its end.
+        TRY_COMPARE(fixture.events.count(QStringLiteral("idle")), 1);
 
         if (sameInspector) {
             // The signers have the request and the phone records it: the journal waits for its state.
@@ -493,9 +493,8 @@ private slots:
             QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("uncompleted"));
             return;
         }
-        QCOMPARE(fixture.events.size(), 3);
-        QCOMPARE(fixture.events.mid(0, 2), (QStringList{"busy", "idle"}));
-        QVERIFY2(fixture.events.last().contains(SignedInAccount::changedText()), qPrintable(fixture.events.last()));
+        // The words of the first inspector's request are not the second one's: the page ends the attempt quietly.
+        QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
         QCOMPARE(signedJournal.count(), 0);
         QVERIFY(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).isEmpty());
     }

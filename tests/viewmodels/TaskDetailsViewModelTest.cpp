@@ -6,7 +6,6 @@
 #include "TaskCardFixture.h"
 #include "TestRegistry.h"
 
-#include "interactors/SignedInAccount.h"
 #include "model/account/AgentDataHeader.h"
 #include "storage/settings/SignInSession.h"
 
@@ -265,19 +264,21 @@ private slots:
 
     void aTaskByIdAfterAnotherSignInIsNeitherStoredNorShown_data()
     {
-        QTest::addColumn<bool>("fromNotification");
-        QTest::newRow("opened from a notification") << true;
-        QTest::newRow("the card reloaded") << false;
+        QTest::addColumn<QString>("road");
+        QTest::newRow("opened from a notification") << QStringLiteral("notification");
+        QTest::newRow("the card reloaded") << QStringLiteral("reload");
+        QTest::newRow("the card opened from the list") << QStringLiteral("open");
     }
 
+    /** The next inspector is told nothing of the first one's request: the words are about the first one's work. */
     void aTaskByIdAfterAnotherSignInIsNeitherStoredNorShown()
     {
-        QFETCH(bool, fromNotification);
+        QFETCH(QString, road);
         TaskCardFixture fixture;
         MessageCatcher quiet;
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
         fixture.settings()->session()->renew();
-        if (!fromNotification)
+        if (road == QLatin1String("reload"))
             showOnPage(fixture, storedTask(42, QStringLiteral("my")), R"({"execution_id":42,"name":"Первого"})");
         TestHttpServer::Reply held;
         held.body = R"({"execution_id":42,"name":"Первого"})";
@@ -286,10 +287,15 @@ private slots:
         QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
         const int asked = fixture.requests(QStringLiteral("GET"), taskPath).size();
-        if (fromNotification)
+        if (road == QLatin1String("notification")) {
             invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
-        else
+        } else if (road == QLatin1String("reload")) {
             invoke(&fixture.detailsModel, "loadTaskById");
+        } else {
+            fixture.store(storedTask(42, QStringLiteral("my")));
+            QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
+            invoke(&fixture.detailsModel, "loadTaskFromTaskModel");
+        }
         TRY_COMPARE(fixture.requests(QStringLiteral("GET"), taskPath).size(), asked + 1);
 
         // The inspector signs out and another one signs in, who has a task of the same execution id.
@@ -307,9 +313,7 @@ private slots:
 
         QCOMPARE(pushed.count(), 0);
         QCOMPARE(types.count(), 0);
-        const QStringList messages = fixture.messages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains(SignInSession::changedText()), qPrintable(messages.first()));
+        QCOMPARE(fixture.messages(), QStringList());
         const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(42);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().name, QStringLiteral("Второго"));
@@ -452,9 +456,8 @@ private slots:
 
         QCOMPARE(fixture.requests(method, path).size(), 1);
         QCOMPARE(pushed.count(), 0);
-        const QStringList messages = fixture.messages();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains(SignedInAccount::changedText()), qPrintable(messages.first()));
+        // The words of the first inspector's request are not the second one's.
+        QCOMPARE(fixture.messages(), QStringList());
         QVERIFY(fixture.storage()->getExecutions(42).isEmpty());
         QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, type);
     }

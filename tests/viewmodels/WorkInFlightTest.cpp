@@ -24,6 +24,7 @@
 #include "network/MultiPartNetworkManager.h"
 #include "storage/database/AccountDataShelf.h"
 #include "storage/repositories/NotificationRepository.h"
+#include "storage/settings/SignInSession.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
@@ -641,6 +642,10 @@ private slots:
         QCOMPARE(f.documentsSentUnder(tokenOfB), 0);
         QVERIFY2(f.toldOfKeptWork().isEmpty(), qPrintable(f.messages.join("; ")));
         QVERIFY2(!QFileInfo::exists(file), "A's file lies among B's media");
+        // The upload's end under a sign-in that ended is A's to hear of, at A's next sign-in: the page shows it to
+        // nobody.
+        QVERIFY2(f.messages.mid(beforeA).filter(SignInSession::changedText()).isEmpty(),
+                 qPrintable(f.messages.mid(beforeA).join("; ")));
         QCOMPARE(f.keptEntries(), 1);
         const int beforeB = f.messages.size();
         call(f.currentUser.get(), "logout");

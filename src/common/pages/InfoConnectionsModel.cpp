@@ -1,9 +1,29 @@
 #include "common/pages/InfoConnectionsModel.h"
 
 #include "common/constants/DBusNames.h"
+#include "common/pages/EndedSignInWords.h"
 #include "platform/nemo/Notification.h"
 
 #include <QDebug>
+
+namespace {
+
+// Every message to the screen goes through here.
+void tell(InfoConnectionsModel *model, const QString &message, InfoConnectionsModel::MessageType type, bool vks)
+{
+    // A request of an ended sign-in tells its end with these words, however a page words its failure: they
+    // are not for whoever is signed in now, and what the request did is kept for its own account.
+    if (EndedSignInWords::isIn(message)) {
+        qInfo() << "A failure of a request of an ended sign-in is not shown";
+        return;
+    }
+    if (vks)
+        emit model->showVksMessage(message, type);
+    else
+        emit model->showMessage(message, type);
+}
+
+} // namespace
 
 InfoConnectionsModel::InfoConnectionsModel(QObject *parent)
     : QObject(parent)
@@ -18,32 +38,32 @@ InfoConnectionsModel::InfoConnectionsModel(QObject *parent)
 
 void InfoConnectionsModel::showInfoMessageUi(const QString &message)
 {
-    emit showMessage(message, INFO);
+    tell(this, message, INFO, false);
 }
 
 void InfoConnectionsModel::showWarningMessageUi(const QString &message)
 {
-    emit showMessage(message, WARNING);
+    tell(this, message, WARNING, false);
 }
 
 void InfoConnectionsModel::showErrorMessageUi(const QString &message)
 {
-    emit showMessage(message, ERROR);
+    tell(this, message, ERROR, false);
 }
 
 void InfoConnectionsModel::showRedErrorMessageUi(const QString &message)
 {
-    emit showMessage(message, RED_ERROR);
+    tell(this, message, RED_ERROR, false);
 }
 
 void InfoConnectionsModel::showInfoVksMessageUi(const QString &message)
 {
-    emit showVksMessage(message, INFO);
+    tell(this, message, INFO, true);
 }
 
 void InfoConnectionsModel::showErrorVksMessageUi(const QString &message)
 {
-    emit showVksMessage(message, ERROR);
+    tell(this, message, ERROR, true);
 }
 
 void InfoConnectionsModel::showBusyIndicatorUi()

@@ -1,6 +1,7 @@
 #include "SignInSession.h"
 
-#include <QCoreApplication>
+#include "common/pages/EndedSignInWords.h"
+
 #include <QDebug>
 
 SignInSession::SignInSession(QObject *parent)
@@ -30,6 +31,5 @@ void SignInSession::begin(bool signedOut)
 
 QString SignInSession::changedText()
 {
-    return QCoreApplication::translate("SignedInAccount",
-                                       "Учётная запись сменилась: полученные данные не сохранены");
+    return EndedSignInWords::text();
 }

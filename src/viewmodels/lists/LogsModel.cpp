@@ -62,11 +62,11 @@ void LogsModel::sendLogFile()
         upload, query,
         [info] {
             info->hideBusyIndicatorUi();
-            emit info->showMessage(tr("Логи успешно отправлены."), InfoConnectionsModel::INFO);
+            info->showInfoMessageUi(tr("Логи успешно отправлены."));
         },
         [info](const QString &message) {
             info->hideBusyIndicatorUi();
-            emit info->showMessage(message, InfoConnectionsModel::ERROR);
+            info->showErrorMessageUi(message);
         });
 }
 
@@ -75,6 +75,6 @@ void LogsModel::deleteLogs()
     const bool wasOn = enableLog();
     setEnableLog(false);
     m_filePaths->removeLogs();
-    emit m_info->showMessage(tr("Логи успешно удалены."), InfoConnectionsModel::INFO);
+    m_info->showInfoMessageUi(tr("Логи успешно удалены."));
     setEnableLog(wasOn);
 }
