@@ -7,6 +7,7 @@
 #include "engine/answers/text/StringAnswer.h"
 #include "engine/answers/geo/PolygonAnswer.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
+#include "storage/database/KeptShownValues.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -87,7 +88,9 @@ private:
                 {QStringLiteral("signrequests"), QStringLiteral("a sign request completed")},
                 {QStringLiteral("signrequestdocuments"), QStringLiteral("a sign request completed")},
                 {QStringLiteral("answeredtrackpointdata"), QStringLiteral("a written track")},
-                {QStringLiteral("answeredgeopointdata"), QStringLiteral("a polygon")}};
+                {QStringLiteral("answeredgeopointdata"), QStringLiteral("a polygon")},
+                {QStringLiteral("keptshownvalue"), QStringLiteral("a value kept at a sign-out")},
+                {QStringLiteral("newerservercopyanswer"), QStringLiteral("a save on a newer server copy")}};
     }
 
     /**
@@ -108,7 +111,8 @@ private slots:
     {
         QTest::addColumn<QString>("dependent");
         for (const char *row : {"nothing", "a photo", "a document", "a recording", "a written track", "a polygon",
-                                "a sign request completed", "a sign request refused", "a sign request in process"})
+                                "a sign request completed", "a sign request refused", "a sign request in process",
+                                "a value kept at a sign-out", "a save on a newer server copy"})
             QTest::newRow(row) << QString::fromLatin1(row);
     }
 
@@ -141,6 +145,19 @@ private slots:
                 inChain(714, gone), QSharedPointer<Answer>(new PolygonAnswer(
                                         {AnsweredGeoPointItem(0, inChain(714, gone), 55.7, 37.6, 0, 1, 2),
                                          AnsweredGeoPointItem(0, inChain(714, gone), 55.8, 37.7, 1, 3, 4)}))));
+        else if (dependent == QLatin1String("a value kept at a sign-out"))
+            QVERIFY(KeptShownValues::keep(inChain(removedText, gone), QStringLiteral("text"), QStringLiteral("typed")));
+        else if (dependent == QLatin1String("a save on a newer server copy")) {
+            // The lists found the server's copy newer, and the page saved the field since.
+            QSqlQuery mark;
+            QVERIFY(mark.exec(QStringLiteral("INSERT INTO newerservercopy (executionId, revision) VALUES (5, 0)")));
+            QVERIFY(mark.exec(QStringLiteral("INSERT INTO newerservercopyanswer (executionId, componentId, chainId, "
+                                             "answeredPosition, questionId) VALUES (5, %1, %2, %3, %4)")
+                                  .arg(removedText)
+                                  .arg(inChain(removedText, gone).chainId)
+                                  .arg(gone)
+                                  .arg(inChain(removedText, gone).questionId)));
+        }
         if (dependent.startsWith(QLatin1String("a sign request"))) {
             // The document went up for its signing: the server holds it.
             goneFile = attachMediaFile(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "signed.pdf", 901);

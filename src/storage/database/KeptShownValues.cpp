@@ -1,6 +1,8 @@
 #include "KeptShownValues.h"
 
 #include "storage/dao/SqlTransaction.h"
+#include "storage/database/MigrationManager.h"
+#include "storage/database/Migration_KeptShownValues.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -24,6 +26,11 @@ const QString keyMatch = QStringLiteral("executionId = :executionId AND chainId 
 
 } // namespace
 
+bool KeptShownValues::canBeHeld()
+{
+    return MigrationManager::currentVersion() >= Migration_KeptShownValues().version();
+}
+
 bool KeptShownValues::keep(const ComponentIdItem &key, const QString &header, const QString &value)
 {
     SqlTransaction transaction;
@@ -45,6 +52,8 @@ bool KeptShownValues::keep(const ComponentIdItem &key, const QString &header, co
 
 boost::optional<QString> KeptShownValues::valueOf(const ComponentIdItem &key)
 {
+    if (!canBeHeld())
+        return boost::none;
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT value FROM keptshownvalue WHERE %1").arg(keyMatch));
     bindKey(query, key);
@@ -59,6 +68,8 @@ boost::optional<QString> KeptShownValues::valueOf(const ComponentIdItem &key)
 
 bool KeptShownValues::forget(const ComponentIdItem &key)
 {
+    if (!canBeHeld())
+        return true;
     SqlTransaction transaction;
     QSqlQuery query;
     query.prepare(QStringLiteral("DELETE FROM keptshownvalue WHERE %1").arg(keyMatch));
@@ -72,6 +83,8 @@ bool KeptShownValues::forget(const ComponentIdItem &key)
 
 boost::optional<QStringList> KeptShownValues::headersOf(int executionId)
 {
+    if (!canBeHeld())
+        return QStringList();
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT header FROM keptshownvalue WHERE executionId = :executionId ORDER BY "
                                  "chainId, answeredPosition, questionId, componentId"));

@@ -17,6 +17,8 @@
 class KeptShownValues
 {
 public:
+    /** Whether the schema holds kept values: one an update has not reached yet (a start on a full disk) has none. */
+    static bool canBeHeld();
     /** Keeps the value (the kind's own form of it) for the field; a value kept before for it is replaced. */
     [[nodiscard]] static bool keep(const ComponentIdItem &key, const QString &header, const QString &value);
     /** The value kept for the field; none when there is none or it cannot be read. */

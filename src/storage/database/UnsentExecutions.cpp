@@ -16,13 +16,20 @@ namespace {
 // "uploaded" says so; rows of an execution that is gone hold nothing to send. An execution without either
 // revision cannot be told to be what the server holds: it counts as written to. A value a field showed and no road
 // could store is work of the inspector's too, whatever its execution holds besides.
-const QString unsentIds = QStringLiteral(
+const QString unsentIdsBut = QStringLiteral(
     "SELECT id AS executionId FROM executiondata WHERE isReadyToSend = 1"
     " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL AND COALESCE(uploaded, 0) = 0"
     " UNION SELECT e.id FROM executiondata e LEFT JOIN executionrevision r ON r.executionId = e.id"
     "  LEFT JOIN takenrevision t ON t.executionId = e.id"
     "  WHERE r.revision IS NULL OR t.revision IS NULL OR r.revision > t.revision"
-    " UNION SELECT executionId FROM keptshownvalue");
+    "%1");
+
+// The executions with kept values; a schema an update has not reached yet holds none.
+QString unsentIds()
+{
+    return unsentIdsBut.arg(KeptShownValues::canBeHeld() ? QStringLiteral(" UNION SELECT executionId FROM keptshownvalue")
+                                                         : QString());
+}
 
 // Writes since the revision the server holds; 1 when either revision is missing.
 const QString writtenSinceTaken = QStringLiteral(
@@ -47,12 +54,20 @@ const QString standingHolds = QStringLiteral("SELECT h.executionId, h.reason, h.
 
 // Where each execution of unsentIds waits: its ready mark, the refusal kept for it, a hold that stands, and the
 // headers of the fields whose shown values are kept (one unit separator between two).
-const QString waitingRows = QStringLiteral(
-    "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id = u.executionId),"
-    " f.reason, f.status, f.runs, h.reason, (SELECT group_concat(k.header, char(31)) FROM (SELECT header FROM"
-    " keptshownvalue WHERE executionId = u.executionId ORDER BY chainId, answeredPosition, questionId, componentId) k)"
-    " FROM (%1) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId"
-    " LEFT JOIN (%2) h ON h.executionId = u.executionId").arg(QStringLiteral("%1"), standingHolds);
+QString waitingRows()
+{
+    const QString keptHeaders = KeptShownValues::canBeHeld()
+        ? QStringLiteral("(SELECT group_concat(k.header, char(31)) FROM (SELECT header FROM keptshownvalue"
+                         " WHERE executionId = u.executionId ORDER BY chainId, answeredPosition, questionId,"
+                         " componentId) k)")
+        : QStringLiteral("NULL");
+    return QStringLiteral(
+               "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id ="
+               " u.executionId), f.reason, f.status, f.runs, h.reason, %1"
+               " FROM (%2) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId"
+               " LEFT JOIN (%3) h ON h.executionId = u.executionId")
+        .arg(keptHeaders, unsentIds(), standingHolds);
+}
 
 UnsentExecutions::WaitingWork waitingFrom(const QSqlQuery &query)
 {
@@ -129,7 +144,7 @@ bool storeTaken(int executionId, const QString &revisionExpression, const boost:
 boost::optional<int> UnsentExecutions::count()
 {
     qint64 value = 0;
-    if (!readInt(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(unsentIds), boost::none, &value))
+    if (!readInt(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(unsentIds()), boost::none, &value))
         return boost::none;
     return static_cast<int>(value);
 }
@@ -137,7 +152,7 @@ boost::optional<int> UnsentExecutions::count()
 boost::optional<QSet<int>> UnsentExecutions::executionIds()
 {
     QSqlQuery query;
-    query.prepare(unsentIds);
+    query.prepare(unsentIds());
     if (!query.exec()) {
         qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
         return boost::none;
@@ -151,7 +166,7 @@ boost::optional<QSet<int>> UnsentExecutions::executionIds()
 bool UnsentExecutions::holdsUnsent(int executionId)
 {
     qint64 value = 0;
-    if (!readInt(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE executionId = :id").arg(unsentIds), executionId,
+    if (!readInt(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE executionId = :id").arg(unsentIds()), executionId,
                  &value))
         return true;
     return value > 0;
@@ -178,7 +193,7 @@ bool UnsentExecutions::recordAccepted(int executionId, qint64 revision)
 boost::optional<QHash<int, UnsentExecutions::WaitingWork>> UnsentExecutions::waitingWork()
 {
     QSqlQuery query;
-    query.prepare(waitingRows.arg(unsentIds));
+    query.prepare(waitingRows());
     if (!query.exec()) {
         qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
         return boost::none;
@@ -211,7 +226,7 @@ boost::optional<UnsentExecutions::WaitingCounts> UnsentExecutions::waitingCounts
 UnsentExecutions::WaitingWork UnsentExecutions::waitingOf(int executionId)
 {
     QSqlQuery query;
-    query.prepare(waitingRows.arg(unsentIds) + QStringLiteral(" WHERE u.executionId = :id"));
+    query.prepare(waitingRows() + QStringLiteral(" WHERE u.executionId = :id"));
     query.bindValue(QStringLiteral(":id"), executionId);
     if (!query.exec()) {
         qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();

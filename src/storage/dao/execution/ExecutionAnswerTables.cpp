@@ -7,6 +7,9 @@
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
+#include "storage/database/KeptShownValues.h"
+#include "storage/database/MigrationManager.h"
+#include "storage/database/Migration_NewerServerCopies.h"
 
 #include <QDebug>
 #include <QSqlQuery>
@@ -167,7 +170,8 @@ bool ExecutionAnswerTables::updateListAnswersBySId(const QVector<SelectedCompone
 bool ExecutionAnswerTables::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
                                                      int answeredPosition)
 {
-    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    const QVariantMap instanceKey = componentKeyBinds(executionId, chainId, answeredPosition);
+    QVariantMap key = instanceKey;
     key.insert(QStringLiteral("sExecutionId"), textOrNull(sExecutionId));
     const QString where =
         QStringLiteral(" WHERE (executionId=:executionId OR sExecutionId=:sExecutionId) AND chainId=:chainId AND "
@@ -187,7 +191,17 @@ bool ExecutionAnswerTables::deleteAnsweredComponents(int executionId, const QStr
                         QStringLiteral("DELETE ERROR:"))
                     && run(QStringLiteral("DELETE FROM answeredgeopointdata") + where, key,
                            QStringLiteral("Deleting AnsweredGeoPointData"), QStringLiteral("DELETE ERROR:"));
-    return ok && transaction.commit();
+    // A value kept for a field of the instance, and the record of the page's saves in it, go with it: left, a kept
+    // value would hold the execution back for a field no page shows. A schema an update has not reached has neither.
+    const QString instance =
+        QStringLiteral(" WHERE executionId=:executionId AND chainId=:chainId AND answeredPosition=:answeredPosition");
+    const bool keptGone = !KeptShownValues::canBeHeld()
+        || run(QStringLiteral("DELETE FROM keptshownvalue") + instance, instanceKey,
+               QStringLiteral("Deleting the kept values of a chain instance"), QStringLiteral("DELETE ERROR:"));
+    const bool savesGone = MigrationManager::currentVersion() < Migration_NewerServerCopies().version()
+        || run(QStringLiteral("DELETE FROM newerservercopyanswer") + instance, instanceKey,
+               QStringLiteral("Deleting the page's saves of a chain instance"), QStringLiteral("DELETE ERROR:"));
+    return ok && keptGone && savesGone && transaction.commit();
 }
 
 bool ExecutionAnswerTables::deleteExecutionAnswers(int executionId)
