@@ -72,9 +72,11 @@ void GroupAsyncAction::onChildFinished(quint64 generation)
 {
     if (generation != m_generation || !m_running || m_halted)
         return;
+    const std::weak_ptr<char> alive = m_alive;
     reportStep();
-    // The step callback runs the event loop, or starts a new batch: the group may have been cleared meanwhile.
-    if (generation != m_generation)
+    // The step callback runs the event loop, or starts a new batch: the group may have been cleared meanwhile, or
+    // deleted with its owner.
+    if (alive.expired() || generation != m_generation)
         return;
     ++m_index;
     runNext();

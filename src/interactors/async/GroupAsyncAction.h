@@ -47,4 +47,6 @@ private:
     bool m_halted = false;
     // Raised by every clear: a callback of an action of an earlier batch is recognised and ignored.
     quint64 m_generation = 0;
+    // Expires with the group: the step callback runs the event loop, in which the group's owner may delete it.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
