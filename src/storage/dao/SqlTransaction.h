@@ -11,6 +11,8 @@ class SqlTransaction
 {
 public:
     SqlTransaction();
+    /** The same on the named connection (a database set aside, say); it tells no write failure of the default. */
+    explicit SqlTransaction(const QString &connection);
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction &) = delete;
     SqlTransaction &operator=(const SqlTransaction &) = delete;
@@ -20,6 +22,9 @@ public:
     void rollback();
 
 private:
+    bool execute(const QString &statement) const;
+
+    QString m_connection;
     QString m_name;
     bool m_open = false;
 };

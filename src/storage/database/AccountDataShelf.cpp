@@ -1,5 +1,7 @@
 #include "AccountDataShelf.h"
 
+#include "storage/dao/SqlTransaction.h"
+
 #include "common/utils/FileUtils.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/UnsentExecutions.h"
@@ -270,15 +272,12 @@ bool AccountDataShelf::writeAside(const QString &key, const std::function<bool(Q
         database.setDatabaseName(QDir(QDir(shelfPath()).filePath(key)).filePath(databaseName));
         if (!database.open()) {
             qWarning().noquote() << "The database set aside cannot be opened:" << database.lastError().text();
-        } else if (!database.transaction()) {
-            qWarning().noquote() << "The database set aside takes no writes:" << database.lastError().text();
         } else {
-            written = writes(database) && database.commit();
-            if (!written) {
+            SqlTransaction transaction(connection);
+            written = writes(database) && transaction.commit();
+            if (!written)
                 qWarning().noquote() << "The writes to the database set aside are not kept:"
                                      << database.lastError().text();
-                database.rollback();
-            }
         }
         database.close();
     }
