@@ -11,7 +11,6 @@
 #include "interactors/progress/ServerCopyReload.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "network/BaseNetworkManager.h"
-#include "viewmodels/tasks/SystemModel.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -98,7 +97,7 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
     , m_router(router)
     , m_chains(&context->chains())
     , m_chainManagerStack(&context->chainManagerStack())
-    , m_systemModel(systemModel)
+    , m_paperwork(networkStateInteractor, progressInteractor, systemModel, infoConnectionsModel)
     , m_queue(this, networkStateInteractor, progressInteractor, taskStateManager, context, infoConnectionsModel,
               retryIntervalMs)
 {
@@ -292,40 +291,21 @@ void TaskProgressViewModel::getPaperTemplates()
     int execution = 0;
     if (!canSendOpenExecution(&execution))
         return;
-
-    m_infoConnectionsModel->showBusyIndicatorUi();
     QPointer<TaskProgressViewModel> guard(this);
-    m_progressInteractor->getPaperTemplates(
-        execution,
-        [guard](const QList<PaperTemplateItem> &templates) {
-            if (!guard)
-                return;
-            guard->m_paperTemplates = templates;
-            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+    m_paperwork.loadTemplates(execution, [guard] {
+        if (guard)
             emit guard->paperTemplatesReceived();
-        },
-        [guard](const NetworkFailure &failure) {
-            if (!guard)
-                return;
-            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-            if (failure.cause != NetworkFailure::AccountChanged)
-                guard->m_infoConnectionsModel->showErrorMessageUi(failure.text);
-        });
+    });
 }
 
 int TaskProgressViewModel::paperTemplateSize() const
 {
-    return m_paperTemplates.size();
+    return m_paperwork.templateCount();
 }
 
 QString TaskProgressViewModel::paperTemplateString(int index) const
 {
-    if (index < 0 || index >= m_paperTemplates.size()) {
-        qWarning() << "No paper template at" << index << "of" << m_paperTemplates.size();
-        return QString();
-    }
-    // Built from the template list, the text member holds the template's name.
-    return m_paperTemplates.at(index).url;
+    return m_paperwork.templateName(index);
 }
 
 void TaskProgressViewModel::onSelectPaperTemplate(int index)
@@ -337,43 +317,7 @@ void TaskProgressViewModel::onSelectPaperTemplate(int index)
     int execution = 0;
     if (!requireOpenExecution(&execution))
         return;
-    if (index < 0 || index >= m_paperTemplates.size()) {
-        qWarning() << "No paper template at" << index << "of" << m_paperTemplates.size();
-        return;
-    }
-    const int templateId = m_paperTemplates.at(index).id;
-
-    m_infoConnectionsModel->showBusyIndicatorUi();
-    QPointer<TaskProgressViewModel> guard(this);
-    const auto fail = [guard, execution](const NetworkFailure &failure) {
-        if (!guard)
-            return;
-        guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-        // The task is the signed-out inspector's: nobody signed in since hears of it.
-        if (failure.cause != NetworkFailure::AccountChanged)
-            guard->m_infoConnectionsModel->showErrorMessageUi(
-                tr("Не удалось загрузить печатные формы задачи №%1:%2").arg(execution).arg(failure.text));
-    };
-    m_progressInteractor->uploadAttachments(
-        execution, QString(), [] { qInfo() << "One attachment sent."; },
-        [guard, execution, templateId, fail] {
-            if (!guard)
-                return;
-            guard->m_progressInteractor->sendGeneratePaperTemplate(
-                execution, templateId,
-                [guard](const QString &url) {
-                    if (!guard)
-                        return;
-                    guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-                    guard->m_systemModel->downloadAndOpenFile(url);
-                },
-                fail);
-        },
-        [fail](const NetworkFailure &failure) {
-            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(failure.text);
-            // Without the message the user would only see the indicator go away.
-            fail(failure);
-        });
+    m_paperwork.openTemplate(execution, index);
 }
 
 void TaskProgressViewModel::changedExecutionState()
@@ -601,7 +545,7 @@ void TaskProgressViewModel::sendBackups()
     int execution = 0;
     if (!canSendOpenExecution(&execution))
         return;
-    sendBackupsByExecution(execution);
+    m_paperwork.sendBackups(execution);
 }
 
 void TaskProgressViewModel::stopBackgroundSendingHandler()
@@ -712,58 +656,6 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         });
 }
 
-void TaskProgressViewModel::sendBackupsByExecution(int executionId)
-{
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
-        return;
-    }
-    m_infoConnectionsModel->showBusyIndicatorUi();
-    QPointer<TaskProgressViewModel> guard(this);
-    m_progressInteractor->uploadAttachments(
-        executionId, QString(), [] { qInfo() << "One attachment sent"; },
-        [guard, executionId] {
-            if (!guard)
-                return;
-            guard->m_progressInteractor->sendBackups(
-                executionId,
-                [guard, executionId](bool success) {
-                    qInfo().noquote() << QStringLiteral("Sending backups done. Server return: \"success: %1.\"")
-                                             .arg(success ? 1 : 0);
-                    if (!guard)
-                        return;
-                    guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-                    guard->m_infoConnectionsModel->showInfoMessageUi(
-                        tr("Бэкап №%1 успешно отправлен.").arg(executionId));
-                },
-                [guard, executionId](const NetworkFailure &failure) {
-                    qWarning().noquote() << QStringLiteral("Error while sending backups: %1").arg(failure.text);
-                    if (!guard)
-                        return;
-                    guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-                    // The task is the signed-out inspector's: nobody signed in since hears of it.
-                    if (failure.cause != NetworkFailure::AccountChanged)
-                        guard->m_infoConnectionsModel->showErrorMessageUi(
-                            tr("Не удалось отправить бэкап №%1:%2").arg(executionId).arg(failure.text));
-                });
-        },
-        [guard](const NetworkFailure &failure) {
-            const QString &message = failure.text;
-            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
-            if (!guard)
-                return;
-            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-            if (failure.cause == NetworkFailure::AccountChanged)
-                return;
-            if (message == GroupAsyncAction::busyMessage())
-                guard->m_infoConnectionsModel->showErrorMessageUi(
-                    tr("Отправка файлов уже идёт: бэкап не отправлен. Отправьте его ещё раз, когда она завершится."));
-            else
-                guard->m_infoConnectionsModel->showErrorMessageUi(
-                    tr("Не удалось отправить бекап. Ошибка сервера %1").arg(message));
-        });
-}
-
 void TaskProgressViewModel::restartBackgroundSendingHandler()
 {
     m_queue.restart();
@@ -777,7 +669,7 @@ bool TaskProgressViewModel::isQueueRunning() const
 void TaskProgressViewModel::forgetSendsUnderWay()
 {
     m_queue.forgetSendsUnderWay();
-    m_paperTemplates.clear();
+    m_paperwork.forgetTemplates();
 }
 
 void TaskProgressViewModel::leaveExecution()
@@ -799,7 +691,7 @@ void TaskProgressViewModel::forgetSignedInData()
     m_context->chains().clear();
     m_context->clearChainManagerStack();
     m_context->setPosition(0, 0);
-    m_paperTemplates.clear();
+    m_paperwork.forgetTemplates();
 }
 
 bool TaskProgressViewModel::canSendOpenExecution(int *executionId)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "BackgroundSendingQueue.h"
+#include "ExecutionPaperwork.h"
 #include "business/task_progress/graph/ComponentPath.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "model/content/ExecutionData.h"
 #include "model/content/answers/AnsweredExecutionData.h"
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/tasks/TaskItem.h"
-#include "model/tasks/documents/PaperTemplateItem.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -189,7 +189,6 @@ private:
                                 const EndedCallback &onEnded, bool isCallActive);
     /** The end of a Send that tells nothing: the busy indicator the Send showed goes. */
     EndedCallback quietEnd();
-    void sendBackupsByExecution(int executionId);
     /** Starts the queue of executions stored as ready to send, unless one runs already. */
     void restartBackgroundSendingHandler();
     /** Online, past the Wi-Fi gate and with an execution open; otherwise the user is told why not. */
@@ -221,8 +220,7 @@ private:
     GlobalRouter *m_router;
     QList<ChainProgressItem> *m_chains;
     QList<ComponentPath> *m_chainManagerStack;
-    QList<PaperTemplateItem> m_paperTemplates;
-    SystemModel *m_systemModel;
+    ExecutionPaperwork m_paperwork;
     bool m_isVksPageOpen = false;
     std::function<QStringList()> m_storeTypedText;
     std::function<bool()> m_leaveStore;
