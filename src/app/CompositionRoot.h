@@ -188,7 +188,8 @@ private:
     TaskProgress m_taskProgress{&m_localStorage, &m_taskStateManager};
     FilterRepository m_filterRepository{&m_apiRepository, &m_databaseManager};
     TaskRepository m_taskRepository{&m_databaseManager};
-    FilePathsRepository m_filePathsRepository;
+    // Never hands out a path that work kept for any account names.
+    FilePathsRepository m_filePathsRepository{&m_settingsStore};
     AudioRepository m_audioRepository;
     Downloader m_downloader;
     DownloadFilesRepository m_downloadFilesRepository;

@@ -39,7 +39,8 @@ struct TaskDetailsFixture
     QTemporaryDir cellFolder;
     std::unique_ptr<ExecutionFixture::Facade> facade;
     std::unique_ptr<TaskRepository> tasks;
-    FilePathsRepository paths;
+    // As the composition root builds it: no path kept for any account is handed out again.
+    FilePathsRepository paths{settings()};
     Downloader downloader;
     std::unique_ptr<GeoManager> geoManager;
     std::unique_ptr<PositionRepository> positions;

@@ -2,13 +2,16 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "storage/media/FilePathsRepository.h"
+#include "storage/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -113,6 +116,56 @@ private slots:
         const QString download = m_paths.componentAttachmentFilePath(key, false, photo, QStringLiteral("jpg"));
         QVERIFY(writeFile(download));
         QCOMPARE(m_paths.componentAttachmentFilePath(key, false, photo, QStringLiteral("jpg")), download);
+    }
+
+    /**
+     * A name kept for an inspector's work (a recording, a camera shot, an upload not settled yet) is had even when
+     * no file holds it now (it lies aside with its owner's data, or the camera has not written it yet): whoever asks
+     * next gets another, and a name no entry keeps any longer is free again.
+     */
+    void aNewFileNeverTakesANameKeptForAnyAccount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("a recording") << int(ComponentType::Audio) << QStringLiteral("wav");
+        QTest::newRow("a camera's photo") << int(ComponentType::Photo) << QStringLiteral("jpg");
+        QTest::newRow("a camera's video") << int(ComponentType::Video) << QStringLiteral("mp4");
+    }
+
+    void aNewFileNeverTakesANameKeptForAnyAccount()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, extension);
+        QTemporaryDir folder;
+        SettingsStore settings(folder.filePath(QStringLiteral("usersettings.ini")),
+                               folder.filePath(QStringLiteral("config.ini")));
+        const FilePathsRepository paths(&settings);
+        const ComponentIdItem key(40, 2, 3, 8, 31);
+        const ComponentType type{ComponentType::Kind(kind)};
+        const QString first = paths.componentAttachmentFilePath(key, true, type, extension);
+        QVERIFY(!QFileInfo::exists(first));
+
+        AudioRecordingEntry kept;
+        kept.kind = kind == ComponentType::Audio   ? AudioRecordingEntry::Kind::Audio
+                    : kind == ComponentType::Photo ? AudioRecordingEntry::Kind::Photo
+                                                   : AudioRecordingEntry::Kind::Video;
+        kept.key = key;
+        kept.filePath = first;
+        kept.account = QStringLiteral("3");
+        QVERIFY(settings.addAudioRecording(kept));
+        const QString second = paths.componentAttachmentFilePath(key, true, type, extension);
+        QVERIFY2(second != first, qPrintable(second));
+        QVERIFY2(QFileInfo(second).fileName().startsWith(QStringLiteral("2_8_40_3_")), qPrintable(second));
+        // Nor is the timed name of the next one kept for another taken.
+        AudioRecordingEntry alsoKept = kept;
+        alsoKept.filePath = second;
+        alsoKept.account = QStringLiteral("4");
+        QVERIFY(settings.addAudioRecording(alsoKept));
+        const QString third = paths.componentAttachmentFilePath(key, true, type, extension);
+        QVERIFY2(third != first && third != second, qPrintable(third));
+
+        QVERIFY(settings.removeAudioRecording(first, kept.account));
+        QCOMPARE(paths.componentAttachmentFilePath(key, true, type, extension), first);
     }
 
     void violationPhotosGetFreeNames()

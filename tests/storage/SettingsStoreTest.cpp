@@ -556,10 +556,21 @@ private slots:
         REQUIRE_WRITTEN(m_store->addAudioRecording(first));
         QCOMPARE(newStore()->audioRecordings(), (QList<AudioRecordingEntry>{second, first}));
 
-        REQUIRE_WRITTEN(m_store->removeAudioRecording(second.filePath));
-        REQUIRE_WRITTEN(m_store->removeAudioRecording(QStringLiteral("/data/media/7/none.wav")));
+        // Another account's entry of the same file is that account's: neither replaces nor removes the first's.
+        AudioRecordingEntry others = first;
+        others.account = QStringLiteral("43:c@d.ru");
+        others.kind = AudioRecordingEntry::Kind::ViolationFile;
+        others.violationId = QStringLiteral("v2");
+        REQUIRE_WRITTEN(m_store->addAudioRecording(others));
+        QCOMPARE(newStore()->audioRecordings(), (QList<AudioRecordingEntry>{second, first, others}));
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(others.filePath, others.account));
+        QCOMPARE(newStore()->audioRecordings(), (QList<AudioRecordingEntry>{second, first}));
+
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(second.filePath, second.account));
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(QStringLiteral("/data/media/7/none.wav"), first.account));
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(first.filePath, others.account));
         QCOMPARE(newStore()->audioRecordings(), (QList<AudioRecordingEntry>{first}));
-        REQUIRE_WRITTEN(m_store->removeAudioRecording(first.filePath));
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(first.filePath, first.account));
         QVERIFY(newStore()->audioRecordings().isEmpty());
     }
 

@@ -125,6 +125,7 @@ struct AccountFixture : ListsFixture
         : ListsFixture(database)
         , states(database)
         , storage(database, &states)
+        , paths(settings())
         , loginInteractor(client.repository.get(), settings(), &storage, &paths, &startScreen, positions.get())
         , profiles(database)
         , profileInteractor(client.repository.get(), settings(), &profiles, &downloads, &paths, &startScreen,

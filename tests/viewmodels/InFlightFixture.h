@@ -140,9 +140,7 @@ struct InFlightFixture : RecordingsFixture
         // A signs in as the sign-in page does, naming its id and its e-mail.
         signInAs({3, true, true});
         page.reloadAll();
-        violationCard.setViolation(ServerViolationData::fromJson(
-            QJsonObject{{"id", "v1"}, {"injunction_id", "i1"}, {"index_number", 1}, {"status", "not_fixed"},
-                        {"documents", QJsonArray()}}));
+        showViolation();
     }
 
     /**
@@ -199,6 +197,24 @@ struct InFlightFixture : RecordingsFixture
 
     /** Entries of work in flight still kept in the settings. */
     int keptEntries() { return settings()->audioRecordings().size(); }
+    /** Entries of work in flight kept for the account (its shelf key). */
+    QList<AudioRecordingEntry> keptFor(const QString &account)
+    {
+        QList<AudioRecordingEntry> kept;
+        for (const AudioRecordingEntry &entry : settings()->audioRecordings()) {
+            if (entry.account == account)
+                kept << entry;
+        }
+        return kept;
+    }
+
+    /** Violation v1 on the card, as the list of violations hands it over. */
+    void showViolation()
+    {
+        violationCard.setViolation(ServerViolationData::fromJson(
+            QJsonObject{{"id", "v1"}, {"injunction_id", "i1"}, {"index_number", 1}, {"status", "not_fixed"},
+                        {"documents", QJsonArray()}}));
+    }
 
     /** Files the storage open now holds in the component's answer; none where the execution is not stored. */
     int attachedNow(int componentId)

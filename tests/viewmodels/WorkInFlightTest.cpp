@@ -2,6 +2,7 @@
 #include "FakeDBusService.h"
 #include "InFlightFixture.h"
 #include "MediaFiles.h"
+#include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "RecordingsFixture.h"
 #include "RequireWritten.h"
@@ -44,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 
@@ -94,6 +96,55 @@ bool isUpload(const QString &kind)
 }
 
 const QString refusedAtSend = QStringLiteral("401 at a send");
+
+/** A gallery picture both inspectors send to the violation: the phone's own file, the same path for both. */
+const QString galleryUpload = QStringLiteral("a gallery picture sent to a violation");
+
+/**
+ * What A's upload of the gallery picture meets: the server takes it or refuses it, answering before B sends the same
+ * picture, or after B's upload was taken.
+ */
+const QString takenBeforeB = QStringLiteral("taken before B sends it");
+const QString refusedBeforeB = QStringLiteral("refused before B sends it");
+const QString takenAfterB = QStringLiteral("taken after B's was taken");
+const QString refusedAfterB = QStringLiteral("refused after B's was taken");
+
+/** The rows of WorkInFlightTest::keptWorkStaysItsOwnersWhenTheNextInspectorUsesTheSamePath: kind, A's upload's end. */
+const QList<QPair<QString, QString>> samePathRows = {
+    {recording, QString()},       {cameraPhoto, QString()},       {cameraVideo, QString()},
+    {galleryUpload, takenBeforeB}, {galleryUpload, refusedBeforeB}, {galleryUpload, takenAfterB},
+    {galleryUpload, refusedAfterB},
+};
+
+/**
+ * Every class that keeps work in flight for its inspector, with the kinds of the table above that drive it. A class
+ * found keeping work without a row fails WorkInFlightTest::everyRoadThatKeepsWorkHasASamePathRow.
+ */
+const QList<QPair<QString, QStringList>> keepingRoads = {
+    {QStringLiteral("AudioRecordingInteractor"), {recording}},
+    {QStringLiteral("CameraShots"), {cameraPhoto, cameraVideo}},
+    {QStringLiteral("InjunctionsListInteractor"), {galleryUpload}},
+};
+
+const QString audiosPath = QStringLiteral("/api/v1/executions/5/audios");
+const QString videosPath = QStringLiteral("/api/v1/executions/5/videos/");
+
+/** The names of the files the execution's uploads carried under the token. */
+QStringList mediaSentUnder(const TestHttpServer &server, const QByteArray &token)
+{
+    QStringList names;
+    for (const QString &path : {imagesPath, audiosPath, videosPath}) {
+        for (const TestHttpServer::Request &request : server.requests(post, path)) {
+            if (request.header("access-token") != token)
+                continue;
+            for (const TestHttpServer::Part &part : request.parts) {
+                if (!part.fileName.isEmpty())
+                    names << part.fileName;
+            }
+        }
+    }
+    return names;
+}
 
 } // namespace
 
@@ -670,6 +721,227 @@ private slots:
         TRY_VERIFY(!f.settings()->hasAuthHeaders());
         QVERIFY2(f.messages.mid(again).filter(QStringLiteral("Подтверждающих материалов")).isEmpty(),
                  qPrintable(f.messages.mid(again).join("; ")));
+    }
+
+    void keptWorkStaysItsOwnersWhenTheNextInspectorUsesTheSamePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answered");
+        for (const auto &row : samePathRows)
+            QTest::newRow(qPrintable(row.second.isEmpty() ? row.first : row.first + QStringLiteral(", ") + row.second))
+                << row.first << row.second;
+    }
+
+    /**
+     * A's work kept across B's sign-in (a recording closed and measured after it, a camera's shot kept across a
+     * refused token, a gallery picture's upload unanswered at the sign-out) while B works on the same task's same
+     * field, or sends the same picture: B's work never takes the path A's kept work names, or replaces A's entry;
+     * B is told nothing of A's, B's answer holds B's file with nothing of A's, and nothing of A's goes under B's
+     * token. At A's next sign-in A's work is back in A's answer, goes once under A's token, and A alone is told.
+     */
+    void keptWorkStaysItsOwnersWhenTheNextInspectorUsesTheSamePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, answered);
+        InFlightFixture f;
+        const QString accountA = QStringLiteral("3");
+        const QString accountB = QStringLiteral("4");
+        const bool upload = kind == galleryUpload;
+        const int componentId = kind == recording ? 33 : kind == cameraVideo ? 32 : 31;
+        const QByteArray uploadedReply = R"({"id":555,"url":"https:\/\/files.example\/555"})";
+        for (const QString &path : {imagesPath, audiosPath, videosPath})
+            f.server().setReply(post, path, 200, uploadedReply);
+        QTemporaryDir gallery;
+
+        // A's work, kept for A as its sign-in ends.
+        QString fileA;
+        if (kind == recording) {
+            BaseComponentViewModel *audio = f.shownOnPage(33);
+            QVERIFY(audio);
+            call(audio, "startRecordingAudio");
+            FakeAudioRecorder *recorder = f.recorders.last();
+            recorder->moveTo(QMediaRecorder::RecordingStatus);
+            fileA = recorder->location.toLocalFile();
+            // Closed signed out, and measured only once B records.
+            f.durations.holding = true;
+            call(f.currentUser.get(), "logout");
+            TRY_VERIFY(!f.settings()->hasAuthHeaders());
+            QVERIFY(MediaFiles::writeWav(fileA, 20000));
+            recorder->moveTo(QMediaRecorder::LoadedStatus);
+            TRY_COMPARE(f.durations.held(), 1);
+        } else if (upload) {
+            fileA = gallery.filePath(QStringLiteral("IMG_0001.jpg"));
+            QVERIFY(writeBytes(fileA, MediaFiles::jpegWithExif()));
+            TestHttpServer::Reply late;
+            const bool taken = answered == takenBeforeB || answered == takenAfterB;
+            late.status = taken ? 200 : 500;
+            late.body = taken ? documentReply(QStringLiteral("d-A"), QStringLiteral("IMG_0001.jpg"))
+                              : QByteArray(R"({"message":"Сервер недоступен"})");
+            late.held = true;
+            f.server().setReply(post, documentsPath, late);
+            call(&f.violationCard, "onAttachmentAdded", {fileA, false, 37.6, 55.7});
+            TRY_COMPARE(f.server().requests(post, documentsPath).size(), 1);
+            call(f.currentUser.get(), "logout");
+            TRY_VERIFY(!f.settings()->hasAuthHeaders());
+        } else {
+            BaseComponentViewModel *camera = f.shownOnPage(componentId);
+            QVERIFY(camera);
+            call(camera, "onCameraButtonClick");
+            fileA = call(camera, kind == cameraPhoto ? "photoPath" : "videoPath").toString();
+            // A's token is refused while the camera is open; the shot comes back signed out.
+            f.server().setReply(post, RecordingsFixture::dailyTrackPath, 401, "{}");
+            f.fix(55.2);
+            TRY_VERIFY(!f.settings()->hasAuthHeaders());
+            QVERIFY(camera);
+            QVERIFY(writeBytes(fileA, kind == cameraPhoto ? MediaFiles::jpegWithExif() : QByteArray("A's video")));
+            call(camera, kind == cameraPhoto ? "savePhotoAttachment" : "saveVideoAttachment", {fileA});
+            f.server().setReply(post, RecordingsFixture::dailyTrackPath, 200, "{}");
+        }
+        QVERIFY(!fileA.isEmpty());
+        TRY_COMPARE(f.keptFor(accountA).size(), 1);
+
+        // A's upload answered after its sign-in ended, before B sends the same picture.
+        const auto answerA = [&f, &answered, &accountA] {
+            std::unique_ptr<MessageCatcher> log;
+            const bool refused = answered == refusedBeforeB || answered == refusedAfterB;
+            if (refused)
+                log = std::make_unique<MessageCatcher>();
+            f.server().releaseHeld();
+            if (refused)
+                return QTest::qWaitFor([&log] { return log->contains(QStringLiteral("it is kept for its owner")); },
+                                       EventWait::limitMs);
+            return QTest::qWaitFor(
+                [&f, &accountA] {
+                    const QList<AudioRecordingEntry> kept = f.keptFor(accountA);
+                    return kept.isEmpty() || !kept.first().deliveredDocumentId.isEmpty();
+                },
+                EventWait::limitMs);
+        };
+
+        // B signs in, and works on the same field of the same task, handed over, or sends the same picture.
+        const QByteArray tokenOfB = f.signInAs({4, true, true});
+        QVERIFY(!tokenOfB.isEmpty());
+        const int signedInB = f.messages.size();
+        QString fileB;
+        if (upload) {
+            if (answered == takenBeforeB || answered == refusedBeforeB)
+                QVERIFY(answerA());
+            f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d-B"), QStringLiteral("IMG_0001.jpg")));
+            f.showViolation();
+            fileB = fileA;
+            call(&f.violationCard, "onAttachmentAdded", {fileB, false, 37.7, 55.8});
+            TRY_COMPARE(f.documentsSentUnder(tokenOfB), 1);
+            TRY_VERIFY(f.keptFor(accountB).isEmpty());
+            if (answered == takenAfterB || answered == refusedAfterB)
+                QVERIFY(answerA());
+        } else {
+            f.openTask(QStringLiteral("my"), AttachmentFixture::files());
+            f.context.setPosition(0, 0);
+            f.page.reloadAll();
+            BaseComponentViewModel *component = f.shownOnPage(componentId);
+            QVERIFY(component);
+            if (kind == recording) {
+                call(component, "startRecordingAudio");
+                FakeAudioRecorder *recorder = f.recorders.last();
+                recorder->moveTo(QMediaRecorder::RecordingStatus);
+                fileB = recorder->location.toLocalFile();
+                // A's length is reported while B records.
+                f.durations.release();
+                call(component, "stopRecordingAudioAndSave");
+                QVERIFY(MediaFiles::writeWav(fileB, 5000));
+                recorder->moveTo(QMediaRecorder::LoadedStatus);
+                TRY_VERIFY(!f.audio.isUnsettled(fileB));
+            } else {
+                call(component, "onCameraButtonClick");
+                fileB = call(component, kind == cameraPhoto ? "photoPath" : "videoPath").toString();
+                QVERIFY(writeBytes(fileB, kind == cameraPhoto ? MediaFiles::jpegWithExif() : QByteArray("B's video")));
+                call(component, kind == cameraPhoto ? "savePhotoAttachment" : "saveVideoAttachment", {fileB});
+            }
+            TRY_COMPARE(f.attachedNow(componentId), 1);
+            // A's kept work named the path first: B's file has one of its own.
+            QVERIFY2(fileB != fileA, qPrintable(fileB));
+        }
+        // Waits only to see that nothing more comes.
+        QTest::qWait(200);
+
+        // B's work is B's alone: B's answer holds B's file, B hears nothing of A's, and nothing of A's goes under
+        // B's token; A's entry waits for A.
+        const QStringList toldB = f.messages.mid(signedInB);
+        QVERIFY2(toldB.filter(QStringLiteral("прошлого входа")).isEmpty(), qPrintable(toldB.join("; ")));
+        QVERIFY2(toldB.filter(QStringLiteral("удиозапис")).isEmpty(), qPrintable(toldB.join("; ")));
+        QCOMPARE(f.keptFor(accountA).size(), 1);
+        QVERIFY(f.keptFor(accountB).isEmpty());
+        if (upload) {
+            QCOMPARE(f.documentsSentUnder(tokenOfB), 1);
+        } else {
+            const QList<AttachmentItem> rowsOfB = f.storage()->getFileAttachments(5);
+            QCOMPARE(rowsOfB.size(), 1);
+            QCOMPARE(rowsOfB.first().fileUrl, fileB);
+            QVERIFY2(!QFileInfo::exists(fileA), "A's file lies among B's media");
+            QCOMPARE(f.uploadRequests(), 1);
+            QCOMPARE(mediaSentUnder(f.server(), tokenOfB), QStringList{QFileInfo(fileB).fileName()});
+        }
+
+        // A's next sign-in: A's work is back in A's answer, goes once under A's token, and A alone is told.
+        f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d-A2"), QStringLiteral("IMG_0001.jpg")));
+        call(f.currentUser.get(), "logout");
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
+        const int signedInAgain = f.messages.size();
+        const QByteArray tokenOfA = f.signInAs({3, true, true});
+        QVERIFY(!tokenOfA.isEmpty());
+        TRY_VERIFY(f.keptFor(accountA).isEmpty());
+        QTest::qWait(200);
+        const QStringList toldA = f.messages.mid(signedInAgain);
+        QVERIFY(QFileInfo(fileA).isFile());
+        if (upload) {
+            const bool refused = answered == refusedBeforeB || answered == refusedAfterB;
+            QCOMPARE(f.server().requests(post, documentsPath).size(), refused ? 3 : 2);
+            QCOMPARE(f.documentsSentUnder(tokenOfA), refused ? 1 : 0);
+            QCOMPARE(f.documentsSentUnder(tokenOfB), 1);
+            const QString told = refused ? QStringLiteral("отправлен.") : QStringLiteral("принят сервером");
+            QVERIFY2(toldA.filter(told).size() == 1, qPrintable(toldA.join("; ")));
+            QVERIFY2(toldA.filter(QStringLiteral("прошлого входа")).size() == 1, qPrintable(toldA.join("; ")));
+        } else {
+            TRY_COMPARE(f.attachedNow(componentId), 1);
+            const QList<AttachmentItem> rowsOfA = f.storage()->getFileAttachments(5);
+            QCOMPARE(rowsOfA.size(), 1);
+            QCOMPARE(rowsOfA.first().fileUrl, fileA);
+            QVERIFY2(toldA.filter(QStringLiteral("прошлого входа")).isEmpty(), qPrintable(toldA.join("; ")));
+            QVERIFY2(toldA.filter(QStringLiteral("удиозапис")).isEmpty(), qPrintable(toldA.join("; ")));
+            QCOMPARE(f.uploadRequests(), 1);
+            QCOMPARE(mediaSentUnder(f.server(), tokenOfA), QStringList{QFileInfo(fileA).fileName()});
+            QCOMPARE(mediaSentUnder(f.server(), tokenOfB), QStringList{QFileInfo(fileB).fileName()});
+        }
+        QCOMPARE(f.keptEntries(), 0);
+    }
+
+    /** A class that keeps work in flight for its inspector and has no row of the same-path table fails here. */
+    void everyRoadThatKeepsWorkHasASamePathRow()
+    {
+        QStringList found;
+        QDirIterator sources(testsSourcePath(QStringLiteral("../src")), {"*.cpp"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            const QString source = sources.next();
+            // The store itself keeps nothing of its own.
+            if (source.contains(QLatin1String("/storage/settings/")))
+                continue;
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            if (QString::fromUtf8(file.readAll()).contains(QLatin1String("addAudioRecording(")))
+                found << QFileInfo(source).baseName();
+        }
+        QSet<QString> kinds;
+        for (const auto &row : samePathRows)
+            kinds.insert(row.first);
+        for (const QString &road : qAsConst(found)) {
+            const auto listed = std::find_if(keepingRoads.cbegin(), keepingRoads.cend(),
+                                             [&road](const QPair<QString, QStringList> &entry) { return entry.first == road; });
+            QVERIFY2(listed != keepingRoads.cend(), qPrintable(road + QStringLiteral(" keeps work and has no row")));
+            for (const QString &kind : listed->second)
+                QVERIFY2(kinds.contains(kind), qPrintable(road + QStringLiteral(": no row of ") + kind));
+        }
+        QVERIFY(found.size() >= 3);
     }
 
     /** A road that hands a file over to a page and has no row of the table above fails here. */

@@ -380,7 +380,8 @@ void AudioRecordingInteractor::keep(const ComponentIdItem &key, const QString &f
 
 void AudioRecordingInteractor::forget(const QString &filePath)
 {
-    if (m_settings && !filePath.isEmpty() && !m_settings->removeAudioRecording(filePath))
+    // Only the owner's entry: another account's of the same path is that account's work.
+    if (m_settings && !filePath.isEmpty() && !m_settings->removeAudioRecording(filePath, ownerOf(filePath)))
         qWarning() << "The settled audio recording" << filePath << "is still kept in the settings";
 }
 

@@ -116,31 +116,34 @@ void InjunctionsListInteractor::send(const AudioRecordingEntry &entry,
 {
     const quint64 session = m_settings ? m_settings->session()->number() : 0;
     const QString filePath = entry.filePath;
-    m_sending.insert(filePath);
+    const QString account = entry.account;
+    // An upload is its owner's and its file's together: another inspector may send the same gallery picture.
+    const QPair<QString, QString> sending(account, filePath);
+    m_sending.insert(sending);
     m_api->addViolationAttachmentFile(
         entry.violationId, ServerAddDocumentRequest(entry.description, filePath, geometry),
-        [this, filePath, session, onOk, onError](const ServerViolationDocumentData &document) {
-            m_sending.remove(filePath);
+        [this, account, filePath, sending, session, onOk, onError](const ServerViolationDocumentData &document) {
+            m_sending.remove(sending);
             // The server took it after its sign-in ended: the page that asked is gone, and the upload lands here,
             // so that no later sign-in sends it again.
             if (m_settings && m_settings->session()->number() != session) {
-                delivered(filePath, document);
+                delivered(account, filePath, document);
                 if (onError)
                     onError(SignInSession::changedText());
                 return;
             }
-            forget(filePath);
+            forget(account, filePath);
             if (onOk)
                 onOk(document);
         },
-        [this, filePath, session, onError](const QString &message) {
-            m_sending.remove(filePath);
+        [this, account, filePath, sending, session, onError](const QString &message) {
+            m_sending.remove(sending);
             // Refused or cut by the end of its sign-in (a refused token, a sign-out): the page that asked is gone,
             // so the upload waits for its owner's next sign-in. A refusal within the sign-in is the page's to tell.
             if (m_settings && m_settings->session()->number() != session)
                 qWarning() << "The upload of" << filePath << "ended with its sign-in: it is kept for its owner";
             else
-                forget(filePath);
+                forget(account, filePath);
             if (onError)
                 onError(message);
         });
@@ -155,16 +158,16 @@ void InjunctionsListInteractor::resendKept(const DocumentCallback &sent, const N
         if (entry.account != m_settings->shelfKey())
             continue;
         // Still on its way under the sign-in before: its answer decides whether it goes again.
-        if (m_sending.contains(entry.filePath))
+        if (m_sending.contains(qMakePair(entry.account, entry.filePath)))
             continue;
         const QString name = fileNameOf(entry);
         if (!entry.deliveredDocumentId.isEmpty()) {
-            forget(entry.filePath);
+            forget(entry.account, entry.filePath);
             tell(deliveredText(name));
             continue;
         }
         if (!QFileInfo(entry.filePath).isFile()) {
-            forget(entry.filePath);
+            forget(entry.account, entry.filePath);
             if (failed)
                 failed(QCoreApplication::translate("InjunctionsListInteractor",
                                                    "Подтверждающий материал «%1», не отправленный до окончания прошлого "
@@ -201,15 +204,16 @@ SignInSession *InjunctionsListInteractor::session() const
     return m_settings ? m_settings->session() : nullptr;
 }
 
-void InjunctionsListInteractor::delivered(const QString &filePath, const ServerViolationDocumentData &document)
+void InjunctionsListInteractor::delivered(const QString &account, const QString &filePath,
+                                          const ServerViolationDocumentData &document)
 {
     for (AudioRecordingEntry entry : keptUploads()) {
-        if (entry.filePath != filePath)
+        if (entry.filePath != filePath || entry.account != account)
             continue;
         qInfo() << "The upload of" << filePath << "was taken by the server after its sign-in ended, as document"
                 << document.id;
         if (m_settings->hasAuthHeaders() && m_settings->shelfKey() == entry.account) {
-            forget(filePath);
+            forget(account, filePath);
             tell(deliveredText(fileNameOf(entry)));
             return;
         }
@@ -242,9 +246,9 @@ void InjunctionsListInteractor::keep(const AudioRecordingEntry &entry)
                                                            "would leave it unsent";
 }
 
-void InjunctionsListInteractor::forget(const QString &filePath)
+void InjunctionsListInteractor::forget(const QString &account, const QString &filePath)
 {
-    if (m_settings && !m_settings->removeAudioRecording(filePath))
+    if (m_settings && !m_settings->removeAudioRecording(filePath, account))
         qWarning() << "The answered upload" << filePath << "is still kept in the settings";
 }
 

@@ -5,6 +5,7 @@
 #include <boost/optional.hpp>
 
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -82,9 +83,10 @@ public:
 
 private:
     void keep(const AudioRecordingEntry &entry);
-    void forget(const QString &filePath);
-    /** The server took the kept upload after its sign-in ended: never sent again, and its owner is told. */
-    void delivered(const QString &filePath, const ServerViolationDocumentData &document);
+    /** Only the account's entry of the file: another inspector may send the same gallery picture meanwhile. */
+    void forget(const QString &account, const QString &filePath);
+    /** The server took the account's kept upload after its sign-in ended: never sent again, and its owner is told. */
+    void delivered(const QString &account, const QString &filePath, const ServerViolationDocumentData &document);
     static QString deliveredText(const QString &fileName);
     void tell(const QString &message);
     /** Sends the kept upload; its entry goes once the server answered it within the same sign-in. */
@@ -95,6 +97,6 @@ private:
     FilePathsRepository *m_filePaths;
     SettingsStore *m_settings;
     Notice m_notice;
-    /** Uploads whose answer has not come yet. */
-    QSet<QString> m_sending;
+    /** Uploads whose answer has not come yet, by their owner and their file. */
+    QSet<QPair<QString, QString>> m_sending;
 };

@@ -57,17 +57,31 @@ void CameraShots::opened(Kind kind, const ComponentIdItem &key, const QString &f
 void CameraShots::settle(const QString &filePath)
 {
     m_openedThisRun.remove(filePath);
-    if (m_settings && entryOf(filePath) && !m_settings->removeAudioRecording(filePath))
-        qWarning() << "The settled camera shot" << filePath << "is still kept in the settings";
+    if (const boost::optional<AudioRecordingEntry> entry = entryOf(filePath))
+        forget(*entry);
+}
+
+void CameraShots::forget(const AudioRecordingEntry &entry)
+{
+    m_openedThisRun.remove(entry.filePath);
+    // The owner's entry alone: another account's of the same path is that account's shot.
+    if (m_settings && !m_settings->removeAudioRecording(entry.filePath, entry.account))
+        qWarning() << "The settled camera shot" << entry.filePath << "is still kept in the settings";
 }
 
 boost::optional<AudioRecordingEntry> CameraShots::entryOf(const QString &filePath) const
 {
+    // The page hands back what it opened under the sign-in of now, when that account kept the path.
+    boost::optional<AudioRecordingEntry> found;
     for (const AudioRecordingEntry &entry : keptShots()) {
-        if (entry.filePath == filePath)
+        if (entry.filePath != filePath)
+            continue;
+        if (entry.account == m_settings->shelfKey())
             return entry;
+        if (!found)
+            found = entry;
     }
-    return boost::none;
+    return found;
 }
 
 QList<AudioRecordingEntry> CameraShots::keptShots() const
@@ -116,7 +130,7 @@ void CameraShots::recover()
             continue;
         }
         if (isAttached(entry)) {
-            settle(entry.filePath);
+            forget(entry);
             continue;
         }
         const QFileInfo file(entry.filePath);
@@ -124,7 +138,7 @@ void CameraShots::recover()
             // The camera may still be open in this run; one of an earlier run was closed without a shot.
             if (!m_openedThisRun.contains(entry.filePath)) {
                 qInfo() << "The camera opened for" << entry.key << "took no shot:" << entry.filePath;
-                settle(entry.filePath);
+                forget(entry);
             }
             continue;
         }
@@ -161,7 +175,7 @@ void CameraShots::attach(const AudioRecordingEntry &entry, const QList<double> &
                                          "%1, снятое до окончания прошлого входа, не прикреплено: файл пуст или не "
                                          "читается. Снимите его ещё раз.")
                  .arg(what));
-        settle(entry.filePath);
+        forget(entry);
         return;
     }
     const boost::optional<ComponentItem> item = m_progress ? m_progress->getComponentItem(entry.key) : boost::none;
@@ -170,7 +184,7 @@ void CameraShots::attach(const AudioRecordingEntry &entry, const QList<double> &
                                          "%1, снятое до окончания прошлого входа, не прикреплено: вопрос больше не "
                                          "хранится на устройстве. Файл остался на телефоне: %2")
                  .arg(what, entry.filePath));
-        settle(entry.filePath);
+        forget(entry);
         return;
     }
     // As the page seals a shot before it stores it: an unsealed photo would reach the server as if it were sealed.
@@ -180,7 +194,7 @@ void CameraShots::attach(const AudioRecordingEntry &entry, const QList<double> &
                                          "Фото, снятое до окончания прошлого входа, не прикреплено: не удалось записать "
                                          "в снимок отметку подлинности. Файл остался на телефоне: %1")
                  .arg(entry.filePath));
-        settle(entry.filePath);
+        forget(entry);
         return;
     }
     const ComponentIdItem &key = entry.key;
@@ -199,7 +213,7 @@ void CameraShots::attach(const AudioRecordingEntry &entry, const QList<double> &
         return;
     }
     qInfo() << "The camera shot" << entry.filePath << "attached to" << key << "out of sight of its page";
-    settle(entry.filePath);
+    forget(entry);
     m_progress->followAnswersStoredElsewhere({key}, before);
 }
 

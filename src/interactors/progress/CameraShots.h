@@ -54,6 +54,8 @@ public:
 
 private:
     boost::optional<AudioRecordingEntry> entryOf(const QString &filePath) const;
+    /** Nothing is left to do for the entry: its owner's entry of the path is forgotten. */
+    void forget(const AudioRecordingEntry &entry);
     bool isOwnersSignIn(const AudioRecordingEntry &entry) const;
     bool isAttached(const AudioRecordingEntry &entry) const;
     /** A shot written after its owner's data was set aside goes aside with it. */

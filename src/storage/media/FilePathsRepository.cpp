@@ -3,6 +3,8 @@
 #include "common/constants/MediaPaths.h"
 #include "common/media/ExifTagAccess.h"
 #include "common/utils/FileUtils.h"
+#include "model/content/attachments/AudioRecordingEntry.h"
+#include "storage/settings/SettingsStore.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -34,17 +36,6 @@ QString kindFolder(const ComponentType &kind)
 QString withExtension(const QString &name, const QString &extension)
 {
     return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
-}
-
-/** The first "<stem>_<ms>[.<extension>]" in dir that no file holds yet, from the current millisecond on. */
-QString freeTimedName(const QDir &dir, const QString &stem, const QString &extension)
-{
-    qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
-    const QString prefix = stem.isEmpty() ? QString() : stem + QLatin1Char('_');
-    QString name = withExtension(prefix + QString::number(milliseconds), extension);
-    while (dir.exists(name))
-        name = withExtension(prefix + QString::number(++milliseconds), extension);
-    return name;
 }
 
 /**
@@ -88,7 +79,42 @@ bool removeAllBut(const QString &folder, const QSet<QString> &kept)
     return keptOne;
 }
 
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
+
+FilePathsRepository::FilePathsRepository(const SettingsStore *keptWork)
+    : m_keptWork(keptWork)
+{
+}
+
+bool FilePathsRepository::isTaken(const QDir &dir, const QString &name) const
+{
+    if (dir.exists(name))
+        return true;
+    if (!m_keptWork)
+        return false;
+    // The owner's file may lie aside with the owner's data now: only the entry still tells that the name is had.
+    const QString path = cleanAbsolute(dir.filePath(name));
+    for (const AudioRecordingEntry &entry : m_keptWork->audioRecordings()) {
+        if (cleanAbsolute(entry.filePath) == path)
+            return true;
+    }
+    return false;
+}
+
+QString FilePathsRepository::freeTimedName(const QDir &dir, const QString &stem, const QString &extension) const
+{
+    qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
+    const QString prefix = stem.isEmpty() ? QString() : stem + QLatin1Char('_');
+    QString name = withExtension(prefix + QString::number(milliseconds), extension);
+    while (isTaken(dir, name))
+        name = withExtension(prefix + QString::number(++milliseconds), extension);
+    return name;
+}
 
 void FilePathsRepository::holdFile(const QString &path)
 {
@@ -145,7 +171,7 @@ QString FilePathsRepository::componentAttachmentFilePath(const ComponentIdItem &
 {
     const QDir dir = writableDataDir(componentAttachmentFolder(key, uploads, kind));
     QString name = componentAttachmentFileName(key, extension);
-    if (uploads && dir.exists(name))
+    if (uploads && isTaken(dir, name))
         name = freeTimedName(dir, componentAttachmentFileName(key, QString()), extension);
     return QFileInfo(dir.filePath(name)).absoluteFilePath();
 }

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+class SettingsStore;
+
 /**
  * Names every file the client keeps outside the database, below the writable data folder, and
  * removes, recompresses and digests them.
@@ -16,12 +18,19 @@
 class FilePathsRepository
 {
 public:
+    /**
+     * Given the settings, a path that work kept for any account names (a recording, a camera shot, an upload not
+     * settled yet) is never handed out again, whoever is signed in: the kept file comes back with its owner's data,
+     * and a second file of that name would take its place.
+     */
+    explicit FilePathsRepository(const SettingsStore *keptWork = nullptr);
+
     QString componentAttachmentFolder(const ComponentIdItem &key, bool uploads, const ComponentType &kind) const;
     QString componentAttachmentFileName(const ComponentIdItem &key, const QString &extension) const;
     /**
      * Absolute path in the created folder. A file made on the phone never replaces an earlier one of
-     * the same answer: when the name is taken, "_<milliseconds>" goes before the extension. A
-     * downloaded file keeps its name, so that a second download replaces the first.
+     * the same answer, nor takes a name kept for any account: when the name is taken, "_<milliseconds>" goes
+     * before the extension. A downloaded file keeps its name, so that a second download replaces the first.
      */
     QString componentAttachmentFilePath(const ComponentIdItem &key, bool uploads, const ComponentType &kind,
                                         const QString &extension) const;
@@ -32,7 +41,7 @@ public:
                                      const QString &extension) const;
 
     QString violationPhotoFolder(const QString &first, const QString &second) const;
-    /** A path no file has yet, named after the current millisecond. */
+    /** A path no file has yet and no kept work names, named after the current millisecond. */
     QString violationPhotoFilePath(const QString &first, const QString &second, const QString &extension) const;
 
     /** support/<issue id>/<file name>/<file name>, the name taken from the end of the source. */
@@ -69,6 +78,12 @@ public:
 
 private:
     void removeMediaFolder(const QString &subPath) const;
+    /** The first "<stem>_<ms>[.<extension>]" in dir that is free, from the current millisecond on. */
+    QString freeTimedName(const QDir &dir, const QString &stem, const QString &extension) const;
+    /** Whether a file holds the name in dir, or kept work of any account names that path. */
+    bool isTaken(const QDir &dir, const QString &name) const;
+
+    const SettingsStore *m_keptWork = nullptr;
 
     /** Absolute, cleaned paths of the held files. */
     QSet<QString> m_heldFiles;

@@ -357,18 +357,22 @@ bool ExecutionSettings::addAudioRecording(const AudioRecordingEntry &entry)
 {
     QList<AudioRecordingEntry> entries = audioRecordings();
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&entry](const AudioRecordingEntry &kept) { return kept.filePath == entry.filePath; }),
+                                 [&entry](const AudioRecordingEntry &kept) {
+                                     return kept.filePath == entry.filePath && kept.account == entry.account;
+                                 }),
                   entries.end());
     entries.append(entry);
     return writeAudioRecordings(entries);
 }
 
-bool ExecutionSettings::removeAudioRecording(const QString &filePath)
+bool ExecutionSettings::removeAudioRecording(const QString &filePath, const QString &account)
 {
     QList<AudioRecordingEntry> entries = audioRecordings();
     const int before = entries.size();
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&filePath](const AudioRecordingEntry &kept) { return kept.filePath == filePath; }),
+                                 [&filePath, &account](const AudioRecordingEntry &kept) {
+                                     return kept.filePath == filePath && kept.account == account;
+                                 }),
                   entries.end());
     return entries.size() == before || writeAudioRecordings(entries);
 }

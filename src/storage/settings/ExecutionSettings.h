@@ -78,10 +78,14 @@ public:
     void clearRecordingTracks();
     QList<ComponentIdItem> recordingTracks() const;
 
-    /** Keeps the recording just started until its file is settled; an entry of the same file is replaced. */
+    /**
+     * Keeps the work just started until its file is settled. An entry is its owner's and its file's together: one
+     * of the same account and file is replaced, another account's of the same file (a gallery picture two
+     * inspectors send) stays.
+     */
     [[nodiscard]] bool addAudioRecording(const AudioRecordingEntry &entry);
-    /** Forgets the recording of the file; true when none is kept. */
-    [[nodiscard]] bool removeAudioRecording(const QString &filePath);
+    /** Forgets the account's entry of the file; true when none is kept. */
+    [[nodiscard]] bool removeAudioRecording(const QString &filePath, const QString &account);
     /** In the order they were started; entries without a file or a component are passed over. */
     QList<AudioRecordingEntry> audioRecordings() const;
 

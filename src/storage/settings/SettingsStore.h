@@ -181,7 +181,10 @@ public:
 
     // Audio recordings under way, kept in the file: the start after an ended run finds them.
     [[nodiscard]] bool addAudioRecording(const AudioRecordingEntry &entry) { return m_execution->addAudioRecording(entry); }
-    [[nodiscard]] bool removeAudioRecording(const QString &filePath) { return m_execution->removeAudioRecording(filePath); }
+    [[nodiscard]] bool removeAudioRecording(const QString &filePath, const QString &account)
+    {
+        return m_execution->removeAudioRecording(filePath, account);
+    }
     QList<AudioRecordingEntry> audioRecordings() const { return m_execution->audioRecordings(); }
     QList<LateAcceptance> lateAcceptances() const { return m_execution->lateAcceptances(); }
     [[nodiscard]] bool setLateAcceptances(const QList<LateAcceptance> &entries)
