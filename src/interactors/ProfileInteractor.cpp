@@ -127,11 +127,12 @@ void ProfileInteractor::beginSignOut()
     m_settingsStore->session()->beginEnding();
 }
 
-bool ProfileInteractor::logout()
+bool ProfileInteractor::logout(bool *signInKept)
 {
     qInfo() << "Logout";
-    // The sign-in values are gone even when the settings file refuses the rest: nothing reopens the account.
-    const bool credentialsStored = m_settingsStore->clearCredentials();
+    // The sign-in values are gone, or marked ended, even when the settings file refuses the rest: only storage
+    // that takes no write at all leaves the next start opening the account, and the caller says so.
+    const bool credentialsStored = m_settingsStore->clearCredentials(signInKept);
     const bool conferenceStored = m_settingsStore->clearLastStartedVksTask();
     if (!credentialsStored || !conferenceStored)
         qWarning() << "The sign-out was not stored whole";
@@ -156,6 +157,12 @@ QString ProfileInteractor::signOutNotStoredText()
 {
     return tr("Выход из учётной записи не удалось сохранить: на устройстве не хватает места. "
               "Вход не восстановится при следующем запуске, но часть настроек может остаться прежней.");
+}
+
+QString ProfileInteractor::signInKeptText()
+{
+    return tr("Выход из учётной записи не удалось сохранить: память телефона не принимает записи. "
+              "При следующем запуске программа снова откроет эту учётную запись: тогда выйдите из неё ещё раз.");
 }
 
 bool ProfileInteractor::isAuthenticated() const

@@ -56,16 +56,19 @@ public:
     void beginSignOut();
     /**
      * Ends the sign-in and forgets the account's profile. False when the settings file refused part of
-     * the sign-out; the sign-in values are gone even then (see AgentSettings::clearCredentials).
+     * the sign-out; signInKept tells whether the next start still opens the ended sign-in, which only
+     * storage that takes no write at all leaves (see AgentSettings::clearCredentials).
      */
-    [[nodiscard]] bool logout();
+    [[nodiscard]] bool logout(bool *signInKept = nullptr);
     /**
      * The violation files of the account signed in that are still on their way to the server or wait to go again:
      * they stay kept for its next sign-in on this phone, which records the server's answer or sends them again.
      */
     int keptUploads() const;
-    /** What the page says when the sign-out could not be stored whole. */
+    /** What the page says when the sign-out could not be stored whole, and the next start finds nobody signed in. */
     static QString signOutNotStoredText();
+    /** What the page says when the next start opens the account signed out, as nothing of the sign-out was stored. */
+    static QString signInKeptText();
 
     bool isAuthenticated() const;
     /** The number of the sign-in session now: it changes at every sign-in and sign-out. */

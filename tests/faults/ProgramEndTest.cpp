@@ -1,12 +1,17 @@
 #include "TestFolders.h"
 #include "TemporaryDataFolder.h"
+#include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
+
+#include "common/pages/PageNames.h"
+#include "interactors/ProfileInteractor.h"
 
 #include <QDirIterator>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 
 namespace {
@@ -74,6 +79,16 @@ QString valueOf(const QByteArray &output, const QByteArray &word, int key)
             return QString::fromUtf8(line.mid(prefix.size()));
         if (line == prefix.trimmed())
             return QStringLiteral("");
+    }
+    return QString();
+}
+
+/** The text after "<word> " on the first line that has it; null when none has. */
+QString valueAfter(const QByteArray &output, const QByteArray &word)
+{
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith(word + ' '))
+            return QString::fromUtf8(line.mid(word.size() + 1));
     }
     return QString();
 }
@@ -226,6 +241,62 @@ private slots:
         // The fix of the next start joins the one stored before the kill, with no question opened.
         const QByteArray next = runPhase(base, QStringLiteral("resume"));
         QVERIFY2(next.contains("points 2\n"), next.constData());
+    }
+
+    void theSignOutsWordsSayWhatTheNextStartDoes_data()
+    {
+        QTest::addColumn<QString>("refusing");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("nextPage");
+
+        QTest::newRow("nothing refuses") << QString() << QStringList() << PageNames::Login;
+        // The values stay on the disk, marked ended in the settings: the sign-out holds all the same.
+        QTest::newRow("the file of the sign-in values refuses")
+            << QStringLiteral("signin") << QStringList() << PageNames::Login;
+        // Nothing of the sign-out can be written: the next start opens the account, as the words say.
+        QTest::newRow("the whole settings folder refuses")
+            << QStringLiteral("settings") << QStringList{ProfileInteractor::signInKeptText()} << PageNames::Main;
+    }
+
+    /**
+     * The inspector signs out while the phone's storage refuses writes; the program ends, the storage takes writes
+     * again, and the program starts: it opens what the sign-out's words said it would.
+     */
+    void theSignOutsWordsSayWhatTheNextStartDoes()
+    {
+        QFETCH(QString, refusing);
+        QFETCH(QStringList, words);
+        QFETCH(QString, nextPage);
+        TemporaryDataFolder folder;
+        const QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+        const QByteArray signedIn = runPhase(base, QStringLiteral("signedin"));
+        const QString refused = valueAfter(signedIn, "settings");
+        const QString signInFile = valueAfter(signedIn, "signin");
+        QVERIFY2(!refused.isEmpty() && QFileInfo::exists(signInFile), signedIn.constData());
+
+        QProcess child;
+        QByteArray output;
+        QVERIFY2(startReady(child, output, base, QStringLiteral("signout")), output.constData());
+        QVERIFY2(output.contains("start " + PageNames::Main.toUtf8() + '\n'), output.constData());
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            if (!refusing.isEmpty()) {
+                readOnly = std::make_unique<ReadOnlyFolder>(refusing == QLatin1String("signin") ? signInFile : refused);
+                if (!readOnly->isReadOnly())
+                    QSKIP("this machine cannot make a folder read-only");
+            }
+            child.write("go\n");
+            QVERIFY(child.waitForFinished(120000));
+        }
+        output += child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(output.contains("after " + PageNames::Login.toUtf8() + '\n'), output.constData());
+        const QStringList errors = toldIn(output).filter(QStringLiteral("Выход из учётной записи"));
+        QCOMPARE(errors, words);
+
+        const QByteArray next = runPhase(base, QStringLiteral("start"));
+        QCOMPARE(valueAfter(next, "start"), nextPage);
     }
 };
 

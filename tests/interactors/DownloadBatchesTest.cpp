@@ -7,6 +7,9 @@
 #include "interactors/async/GroupAsyncAction.h"
 
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -160,6 +163,45 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(outcome.ends() + outcome.steps, 0);
         QVERIFY(!QFile::exists(fixture.dataFolder.filePath(QStringLiteral("slow"))));
+    }
+
+    /**
+     * A batch's step callback runs the event loop (the task's downloads let the page breathe between files), and
+     * there the group's owner may go, the group with it: the group ends in that step, and nothing more of it runs,
+     * fetches or reports.
+     */
+    void aGroupWhoseOwnerGoesDuringAStepEndsThere()
+    {
+        TaskDetailsFixture fixture;
+        QDir().mkpath(fixture.dataFolder.dataPath());
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            fixture.serveFile(QLatin1Char('/') + name, name.toUtf8());
+        struct Owner
+        {
+            GroupAsyncAction group;
+        };
+        auto owner = std::make_unique<Owner>();
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            owner->group.add(std::make_unique<DownloadFileAction>(fixture.url(QLatin1Char('/') + name),
+                                                                  fixture.dataFolder.filePath(name), nullptr));
+
+        GroupOutcome outcome;
+        owner->group.execute([&outcome] { ++outcome.finished; },
+                             [&outcome, &owner] {
+                                 ++outcome.steps;
+                                 // The owner is deleted by what the loop runs while the step lets it run.
+                                 QTimer::singleShot(0, [&owner] { owner.reset(); });
+                                 QCoreApplication::processEvents();
+                             },
+                             [&outcome](const QString &message) { outcome.errors.append(message); });
+        TRY_VERIFY(!owner);
+        // Nothing more comes of the group later.
+        QTest::qWait(200);
+        QCOMPARE(outcome.steps, 1);
+        QCOMPARE(outcome.ends(), 0);
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/a")), 1);
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/b")), 0);
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/c")), 0);
     }
 
     void downloadBatchIsRefusedWhileTheGroupRuns()

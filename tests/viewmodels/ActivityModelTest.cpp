@@ -10,6 +10,7 @@
 #include "interactors/tasks/TaskDetailsInteractor.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/database/ExecutionTableStatements.h"
 
 #include <QJsonArray>
@@ -469,16 +470,28 @@ private slots:
         prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
                               43, 400);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
+        const AgentData inspectorA(QStringLiteral("ivanov@example.org"), 7, QStringLiteral("u7"), QStringLiteral("Иван"),
+                                   QStringLiteral("Иванов"), QStringLiteral("Иванович"), {}, false,
+                                   QStringLiteral("inspector"), 100);
+        REQUIRE_WRITTEN(fixture.settings()->setAgent(inspectorA));
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u7"))));
+        const QString keyOfA = fixture.settings()->shelfKey();
 
         invoke(&fixture.eds, "onSignButtonPressed");
         TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         // The reply is on its way when the inspector signs out and signs in again, or another one signs in.
         REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
-        if (!sameInspector)
+        if (!sameInspector) {
+            // As the switch does: A's data goes aside (A has work the server has not taken), B's starts empty.
+            QString reason;
+            QVERIFY2(AccountDataShelf::setAside(keyOfA, &reason), qPrintable(reason));
+            fixture.system.removeDb();
+            fixture.system.removeMedia();
+            fixture.system.createDb();
             REQUIRE_WRITTEN(fixture.settings()->setAgent(AgentData(
                 QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"), QStringLiteral("Пётр"),
                 QStringLiteral("Петров"), QStringLiteral("Петрович"), {}, false, QStringLiteral("inspector"), 101)));
+        }
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(
             QStringLiteral("c"), QStringLiteral("second"), sameInspector ? QStringLiteral("u7") : QStringLiteral("u8"))));
         fixture.settings()->session()->renew();
@@ -497,6 +510,30 @@ private slots:
         QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
         QCOMPARE(signedJournal.count(), 0);
         QVERIFY(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).isEmpty());
+
+        // A's next sign-in: A's data comes back, as the switch brings it, with the request the signers have.
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        fixture.system.removeDb();
+        fixture.system.removeMedia();
+        QString reason;
+        QVERIFY2(AccountDataShelf::bringBack(keyOfA, &reason), qPrintable(reason));
+        fixture.system.createDb();
+        REQUIRE_WRITTEN(fixture.settings()->setAgent(inspectorA, keyOfA));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("c"), QStringLiteral("third"), QStringLiteral("u7"))));
+        fixture.settings()->session()->renew();
+        const QList<SignRequestDbItem> recorded = fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6);
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.first().id, 43);
+        // A opens the card again: the journal waits for the signers of that request, and A is asked for its state,
+        // not to send another one.
+        fixture.select(R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})");
+        QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("uncompleted"));
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + QStringLiteral("/43"), 200,
+                                  R"({"id":43,"status":"uncompleted"})");
+        invoke(&fixture.model, "checkSignState", {0});
+        TRY_COMPARE(fixture.requests(QStringLiteral("GET"), signRequestsPath + QStringLiteral("/43")).size(), 1);
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
     }
 
     void anInspectorStartsTheConferenceOnTheExecutionScreen()

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -214,6 +215,77 @@ private slots:
         QCOMPARE(f.executionRequestsUnder(f.tokensOfA.last()), 0);
         QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 1);
         QVERIFY(f.settings()->lateAcceptances().isEmpty());
+    }
+
+    void aLateReplyToASendMarksNothingInTheNextInspectorsData_data()
+    {
+        QTest::addColumn<bool>("markRefused");
+        QTest::newRow("A's ready mark stored at the Send") << false;
+        // The Send goes on without the mark; the sending may try it again, but never in data that is not A's.
+        QTest::newRow("A's ready mark refused at the Send") << true;
+    }
+
+    /**
+     * A's Send is on its way when A signs out and B signs in and works on the same execution 5, handed over; the
+     * server takes A's answers and the reply comes under B. B's data holds no ready mark it did not set, nothing of B's
+     * goes to the server before B presses Send, B hears nothing of A's Send, and B's Send sends B's answer once.
+     */
+    void aLateReplyToASendMarksNothingInTheNextInspectorsData()
+    {
+        QFETCH(bool, markRefused);
+        AcrossSignInsFixture f;
+        f.acceptEverything();
+        f.holdAccepted(answersPath, R"({"success":true})");
+        {
+            QSqlQuery refuse;
+            if (markRefused)
+                QVERIFY(refuse.exec(QStringLiteral(
+                    "CREATE TEMP TRIGGER refuse_ready_mark BEFORE UPDATE OF isReadyToSend ON executiondata "
+                    "WHEN NEW.isReadyToSend BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+            f.sendFromScreen();
+            TRY_COMPARE(f.received(answersPath), 1);
+            if (markRefused)
+                QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_ready_mark")));
+        }
+        QCOMPARE(readyMarks(), markRefused ? QList<int>() : QList<int>{5});
+        f.endSignIn(false);
+
+        f.tokenOfB = f.signInAs({4, true, true});
+        QVERIFY(!f.tokenOfB.isEmpty());
+        f.openOwnExecution(QStringLiteral("B's answer"));
+        QCOMPARE(readyMarks(), QList<int>());
+        const int shownToB = f.messages.size();
+        f.answer();
+        // The lists start the queue, as after every sign-in and return to them.
+        emit f.progressPage.restartBackgroundSending();
+        QTest::qWait(300);
+        QCOMPARE(readyMarks(), QList<int>());
+        QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 0);
+        const QStringList toB = f.messages.mid(shownToB);
+        QVERIFY2(toB.filter(QRegularExpression(QStringLiteral("^[23]: "))).isEmpty(), qPrintable(toB.join("; ")));
+        QVERIFY2(f.toldTaken().isEmpty(), qPrintable(toB.join("; ")));
+
+        // B's own Send: B's answer, once, under B's token.
+        f.sendFromScreen();
+        TRY_COMPARE(f.received(answersPath), 2);
+        TRY_VERIFY(!f.progressInteractor.isSendOnItsWay(5) && !f.info.isBlockInput());
+        QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 1);
+        const QList<TestHttpServer::Request> sent = f.server().requests(post, answersPath);
+        QVERIFY(sent.last().body.contains("B's answer"));
+        QVERIFY(!sent.last().body.contains("A's answer"));
+    }
+
+private:
+    /** The executions of the data in place marked ready to send. */
+    static QList<int> readyMarks()
+    {
+        QList<int> marked;
+        QSqlQuery query;
+        if (!query.exec(QStringLiteral("SELECT id FROM executiondata WHERE isReadyToSend ORDER BY id")))
+            return {-1};
+        while (query.next())
+            marked << query.value(0).toInt();
+        return marked;
     }
 };
 

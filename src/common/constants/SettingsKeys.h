@@ -37,6 +37,8 @@ inline const QString password = QStringLiteral("password");
 inline const QString accountType = QStringLiteral("account_type");
 inline const QString esiaOid = QStringLiteral("esia_oid");
 inline const QString shelfKey = QStringLiteral("shelf_key");
+/** The digest of sign-in values a sign-out ended but could not empty from their file. */
+inline const QString endedSignIn = QStringLiteral("ended_sign_in");
 inline const QString lightThemeOn = QStringLiteral("light_theme_on");
 /** Full paths, read without entering the group. */
 inline const QString emailPath = QStringLiteral("agent/email");

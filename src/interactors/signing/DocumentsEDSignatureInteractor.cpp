@@ -372,8 +372,13 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
         request,
         [this, storage, owner, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (m_settings && m_settings->shelfKey() != owner) {
-                qWarning() << "The sign request" << reply.id << "of journal" << journalId
-                           << "was answered after another inspector signed in: not recorded";
+                // Recorded with the data of the inspector who asked, set aside: their next sign-in finds the request
+                // and does not ask the signers again. The inspector signed in now hears nothing of it.
+                qInfo() << "The sign request" << reply.id << "of journal" << journalId
+                        << "was answered after another inspector signed in: recorded for the one who asked";
+                if (!storage->addSignRequestAside(owner, SignRequestDbItem(reply.id, reply.status, appealId, journalId)))
+                    qWarning() << "The sign request" << reply.id << "of journal" << journalId
+                               << "was not recorded for the inspector who asked";
                 onError(SignInSession::changedText());
                 return;
             }

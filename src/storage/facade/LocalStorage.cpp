@@ -1,10 +1,12 @@
 #include "LocalStorage.h"
 
 #include "storage/dao/TaskRecordMappers.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/StateDataRepository.h"
 
 #include <QDebug>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QJsonArray>
@@ -597,6 +599,14 @@ bool LocalStorage::addSignRequest(const SignRequestDbItem &request)
 {
     return taskDao()->createMediaFileTable() && executionDao()->createAnsweredComponentTable()
            && executionDao()->saveSignRequest(request, true);
+}
+
+bool LocalStorage::addSignRequestAside(const QString &accountKey, const SignRequestDbItem &request)
+{
+    return AccountDataShelf::writeAside(accountKey, [&request](QSqlDatabase &database) {
+        QSqlQuery query(database);
+        return ExecutionDocumentTables::insertSignRequestRow(query, request);
+    });
 }
 
 bool LocalStorage::updateSignRequestStatus(int id, const QString &status)

@@ -267,6 +267,11 @@ public:
     QList<SignRequestDbItem> getSignRequestsByJournal(const QString &appealId, int journalId) const;
     /** Makes sure the media file and answered component tables the request refers to exist first. */
     [[nodiscard]] bool addSignRequest(const SignRequestDbItem &request);
+    /**
+     * The request, without its documents, into the data set aside under the account's key: the server took it
+     * after that account's data went aside. True, with nothing written, when nothing of the account is set aside.
+     */
+    [[nodiscard]] bool addSignRequestAside(const QString &accountKey, const SignRequestDbItem &request);
     [[nodiscard]] bool updateSignRequestStatus(int id, const QString &status);
     /** See ExecutionDao::confirmSignRequestDocuments. */
     [[nodiscard]] bool confirmSignRequestDocuments(int id, const QList<int> &confirmed);

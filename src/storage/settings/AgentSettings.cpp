@@ -5,6 +5,7 @@
 #include "common/utils/NumberUtils.h"
 #include "storage/database/AccountDataShelf.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,12 @@ bool isUsableId(int id)
 }
 
 const QString signInFileName = QStringLiteral("signin.json");
+
+// Names the values without holding them: the settings file never holds a token of an ended sign-in.
+QString digestOf(const QByteArray &values)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(values, QCryptographicHash::Sha256).toHex());
+}
 
 } // namespace
 
@@ -142,10 +149,11 @@ bool AgentSettings::setAuthHeaders(const AgentDataHeader &headers)
         qWarning().noquote() << "The sign-in values were not stored:" << file.errorString();
         return false;
     }
-    // The group's values of an earlier version are read no more once the file is there.
+    // The group's values of an earlier version are read no more once the file is there, and the mark of an
+    // ended sign-in is not this one's.
     auto settings = openGroup(agentGroup);
     bool earlier = false;
-    for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid}) {
+    for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::endedSignIn}) {
         if (settings->contains(key)) {
             settings->remove(key);
             earlier = true;
@@ -160,8 +168,11 @@ AgentDataHeader AgentSettings::authHeaders() const
 {
     QFile file(m_signInFilePath);
     if (file.open(QIODevice::ReadOnly)) {
-        // An empty file is a sign-out.
-        const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
+        // An empty file is a sign-out, and so are values a sign-out could not empty.
+        const QByteArray stored = file.readAll();
+        if (isEndedSignIn(stored))
+            return AgentDataHeader();
+        const QJsonObject values = QJsonDocument::fromJson(stored).object();
         return AgentDataHeader(values.value(Keys::client).toString(), values.value(Keys::accessToken).toString(),
                                values.value(Keys::uid).toString());
     }
@@ -196,20 +207,41 @@ bool AgentSettings::hasAuthHeaders() const
     return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
 }
 
-bool AgentSettings::clearCredentials()
+bool AgentSettings::isEndedSignIn(const QByteArray &values) const
 {
+    const QString ended = openGroup(agentGroup)->value(Keys::endedSignIn).toString();
+    return !ended.isEmpty() && !values.isEmpty() && ended == digestOf(values);
+}
+
+bool AgentSettings::clearCredentials(bool *signInKept)
+{
+    // Cut to nothing, never rewritten: this needs no space, so that a full disk cannot keep the account
+    // signed in for the next start.
+    QFile file(m_signInFilePath);
+    QByteArray kept;
+    bool forgotten = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!forgotten) {
+        qWarning().noquote() << "The sign-in values could not be emptied:" << file.errorString();
+        QFile values(m_signInFilePath);
+        if (values.open(QIODevice::ReadOnly))
+            kept = values.readAll();
+        values.close();
+        forgotten = kept.isEmpty() || values.remove();
+    }
     auto settings = openGroup(agentGroup);
     for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::filterType, Keys::filterParam,
                                Keys::login, Keys::password})
         settings->setValue(key, QString());
+    // Values that stay on the disk are the ended sign-in's: the next start must not open the account with them.
+    if (!forgotten)
+        settings->setValue(Keys::endedSignIn, digestOf(kept));
     const bool written = settings.commit();
-    // Cut to nothing, never rewritten: this needs no space, so that a full disk cannot keep the account
-    // signed in for the next start.
-    QFile file(m_signInFilePath);
-    const bool emptied = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!emptied)
-        qWarning().noquote() << "The sign-in values could not be emptied:" << file.errorString();
-    return emptied && written;
+    if (!forgotten)
+        qWarning() << (written ? "The sign-in values that stay are marked ended"
+                               : "Neither the sign-in values nor their end could be stored: the next start opens them");
+    if (signInKept)
+        *signInKept = !forgotten && !written;
+    return written;
 }
 
 LogHeaders AgentSettings::logHeaders() const

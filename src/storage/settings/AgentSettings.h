@@ -61,11 +61,12 @@ public:
     QByteArray uid() const;
     bool hasAuthHeaders() const;
     /**
-     * Empties the authentication values, the filter and the sign-in texts; the user stays. False when any
-     * of it was not stored; the authentication values are gone even then, unless the file of the values
-     * cannot be opened at all.
+     * Empties the authentication values, the filter and the sign-in texts; the user stays. Values whose file
+     * refuses to be emptied or removed (storage turned read-only) are marked ended in the settings: a start
+     * that finds them takes them for a sign-out. False when any of it was not stored. signInKept tells
+     * whether the next start still opens the ended sign-in: neither the file nor the mark could be written.
      */
-    [[nodiscard]] bool clearCredentials();
+    [[nodiscard]] bool clearCredentials(bool *signInKept = nullptr);
 
     LogHeaders logHeaders() const;
 
@@ -90,6 +91,8 @@ public:
 private:
     [[nodiscard]] bool writeAgent(int id, const AgentData &agent, const QString &shelfKey);
     QVector<double> readGeo(const QString &key) const;
+    /** The values read from their file are those a sign-out marked ended. */
+    bool isEndedSignIn(const QByteArray &values) const;
 
     QString m_signInFilePath;
 };

@@ -43,9 +43,9 @@ SettingsStore::SettingsStore(const QString &userFilePath, const QString &deploym
 {
 }
 
-bool SettingsStore::clearCredentials()
+bool SettingsStore::clearCredentials(bool *signInKept)
 {
-    const bool stored = m_agent->clearCredentials();
+    const bool stored = m_agent->clearCredentials(signInKept);
     m_session->endSignIn();
     return stored;
 }

@@ -71,10 +71,11 @@ public:
     /** Somebody is signed in: the values are stored and no sign-out of this run ended them. */
     bool hasAuthHeaders() const;
     /**
-     * The sign-out: the stored sign-in values are emptied and the sign-in session ends. False when some
-     * of it was not stored (see AgentSettings::clearCredentials).
+     * The sign-out: the stored sign-in values are emptied, or marked ended, and the sign-in session ends.
+     * False when some of it was not stored; signInKept tells whether the next start still opens the ended
+     * sign-in (see AgentSettings::clearCredentials).
      */
-    [[nodiscard]] bool clearCredentials();
+    [[nodiscard]] bool clearCredentials(bool *signInKept = nullptr);
     /** The file that holds the sign-in values. */
     QString signInFilePath() const { return m_agent->signInFilePath(); }
 

@@ -8,6 +8,12 @@
 //   read    a start; once the recordings the last run left are attached or told: "answer <component id> <text>"
 //           for 11, 12 and 13, "recordings 15 <n>" with the number of usable files attached to 15, and
 //           "told <text>" for each message the pages were given; then it ends
+//   signedin  inspector 3 signed in, stored as an accepted sign-in stores it; "settings <folder>" and
+//           "signin <file>" name where the settings and the sign-in values lie; then it ends
+//   signout a start as the main view makes it (the sign-in page skipped when someone is signed in): "start <page>";
+//           "ready"; once a line comes on its input the inspector signs out on the profile page: "after <page>" and
+//           "told <text>" for each message the pages were given; then it ends
+//   start   a start as the main view makes it: "start <page>"; then it ends
 // Every phase says "quit" when its event loop came back. A new kind of work under way is one more phase
 // here that sets it up before "ready", and one more row in the test that names the phase.
 //
@@ -25,6 +31,10 @@
 
 #include "app/CompositionRoot.h"
 #include "app/TerminationSignals.h"
+#include "model/account/AgentData.h"
+#include "model/account/AgentDataHeader.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
 #include "viewmodels/components/BaseEditComponentViewModel.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
@@ -252,6 +262,35 @@ int runProgramEnd(int argc, char **argv)
         // Bounded: a route that records nothing is what the test looks for.
         deliverFix(root, source, 55.76, before);
         say(QStringLiteral("points %1").arg(storedPoints(root)));
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    } else if (phase == QLatin1String("signedin")) {
+        SettingsStore *settings = root.settingsStore();
+        const AgentData agent(QStringLiteral("first@example.org"), 3, QStringLiteral("u3"), QStringLiteral("Анна"),
+                              QStringLiteral("Первая"), QString(), {}, false, QStringLiteral("inspector"), 0);
+        if (!settings->setAgent(agent)
+            || !settings->setAuthHeaders(
+                AgentDataHeader(QStringLiteral("client-a"), QStringLiteral("TOKEN-OF-A"), QStringLiteral("u3"))))
+            return 2;
+        say(QStringLiteral("settings ") + QFileInfo(settings->userFilePath()).absolutePath());
+        say(QStringLiteral("signin ") + settings->signInFilePath());
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    } else if (phase == QLatin1String("signout") || phase == QLatin1String("start")) {
+        QString page;
+        QObject::connect(root.globalRouter(), &GlobalRouter::push, &application,
+                         [&page](const QString &screen) { page = screen; });
+        root.models()->loginViewModel()->trySkipLogin();
+        say(QStringLiteral("start ") + page);
+        if (phase == QLatin1String("signout")) {
+            say(QStringLiteral("ready"));
+            char line[16];
+            // The test makes the storage refuse writes meanwhile; a test gone closes the input.
+            if (!std::fgets(line, sizeof line, stdin))
+                return 2;
+            root.models()->currentUserModel()->logout();
+            say(QStringLiteral("after ") + page);
+            for (const QString &message : qAsConst(told))
+                say(QStringLiteral("told ") + message);
+        }
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
     } else if (phase == QLatin1String("read")) {
         // What the last run left unattached is attached, or told, once the loop runs.

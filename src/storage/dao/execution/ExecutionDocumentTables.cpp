@@ -209,6 +209,15 @@ bool ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, 
     return transaction.commit();
 }
 
+bool ExecutionDocumentTables::insertSignRequestRow(QSqlQuery &query, const SignRequestDbItem &request)
+{
+    const QVariantMap row = signRequestRow(request);
+    return exec(query, ExecutionTableStatements::signrequests, {}, QStringLiteral("Create table signrequests"),
+                QStringLiteral("CREATE TABLE ERROR:"))
+           && exec(query, insertStatement(true, QStringLiteral("signrequests"), row.keys()), row,
+                   QStringLiteral("Inserting into signrequests"), QStringLiteral("INSERT INTO ERROR:"));
+}
+
 bool ExecutionDocumentTables::writeSignRequestDocuments(int id, const QList<int> &documentFileIds)
 {
     QSqlQuery create;

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -49,6 +50,11 @@ public:
     QList<DocumentSignerDbItem> getDocumentSignersByExecution(int executionId, const QString &sExecutionId) const;
     QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
     [[nodiscard]] bool saveSignRequest(const SignRequestDbItem &request, bool replace);
+    /**
+     * Writes the request's row, not its documents, with the query's connection (a database set aside, say), inside
+     * the unit its caller holds. False when the row was not written.
+     */
+    [[nodiscard]] static bool insertSignRequestRow(QSqlQuery &query, const SignRequestDbItem &request);
     [[nodiscard]] bool updateSignRequestStatus(int id, const QString &status);
     /**
      * Keeps, of the documents the stored request stands for, those the server's reply names too; a request

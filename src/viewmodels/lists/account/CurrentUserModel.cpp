@@ -286,7 +286,8 @@ void CurrentUserModel::logout()
     // only the track points it recorded go at its next sign-in.
     const int uploads = m_profileInteractor->keptUploads();
     const boost::optional<TrackPointCounts> track = m_dailyTrackInteractor->waitingPoints();
-    const bool stored = m_profileInteractor->logout();
+    bool signInKept = false;
+    const bool stored = m_profileInteractor->logout(&signInKept);
     // The account's documents opened for viewing are not left for the next one to find.
     if (m_files && m_answers) {
         if (const boost::optional<QStringList> held = m_answers->heldAttachmentFiles())
@@ -302,7 +303,10 @@ void CurrentUserModel::logout()
     setDefaultData(true);
     m_router->clearAndPush(PageNames::Login);
     tellUnsentWorkKept(uploads, track);
-    if (!stored)
+    // The words say what the next start does.
+    if (signInKept)
+        m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signInKeptText());
+    else if (!stored)
         m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
 }
 
