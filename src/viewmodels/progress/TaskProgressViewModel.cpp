@@ -782,6 +782,8 @@ void TaskProgressViewModel::forgetSendsUnderWay()
 
 void TaskProgressViewModel::leaveExecution()
 {
+    if (m_closeFields)
+        m_closeFields();
     const boost::optional<int> left = m_context->executionId();
     m_context->setExecutionId(boost::none);
     m_context->clearChainManagerStack();
@@ -837,6 +839,9 @@ bool TaskProgressViewModel::isVksPageOpen() const
 
 void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QString &taskType)
 {
+    // The fields of the execution shown until now go while it is still the one loaded.
+    if (m_closeFields)
+        m_closeFields();
     qInfo() << "Loading data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kOurTasks);
@@ -850,6 +855,8 @@ void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QStrin
 void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId,
                                                        const QString &taskType, int standardEntityId)
 {
+    if (m_closeFields)
+        m_closeFields();
     qInfo() << "Loading vask data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kVaskActivities);
@@ -864,6 +871,8 @@ void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QS
 void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId,
                                                          const QString &taskType, const QString &extraId)
 {
+    if (m_closeFields)
+        m_closeFields();
     qInfo() << "Loading notice data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kNotices);
