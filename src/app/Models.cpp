@@ -141,7 +141,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_taskProgressViewModel->setLeaveStore([this] { return m_componentsViewModel.storeBeforeLeaving(); });
     // A road that leaves them without staying (the screen left, another execution opened) ends them through the
     // components page's one exit, which stores or keeps what they show.
-    m_taskProgressViewModel->setFieldsClose([this] { m_componentsViewModel.closeFields(); });
+    m_taskProgressViewModel->setFieldsClose([this](bool store) { m_componentsViewModel.closeFields(store); });
     // The exit keeps in the viewing folder what an answer still holds there.
     m_systemModel.setAnswerFiles(taskProgressInteractor);
     m_loginViewModel.setSignInEnd(&m_currentUserModel);

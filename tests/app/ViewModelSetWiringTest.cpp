@@ -320,23 +320,31 @@ private slots:
     {
         QTest::addColumn<int>("componentId");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("a text") << 11 << false;
-        QTest::newRow("a text its rule refuses") << 11 << true;
-        QTest::newRow("an address edited by hand") << 35 << true;
-        QTest::newRow("another value picked") << 36 << false;
-        QTest::newRow("another value ticked") << 34 << false;
+        QTest::addColumn<bool>("left");
+        QTest::newRow("a text") << 11 << false << true;
+        QTest::newRow("a text its rule refuses") << 11 << true << true;
+        QTest::newRow("an address edited by hand") << 35 << true << true;
+        QTest::newRow("another value picked") << 36 << false << true;
+        QTest::newRow("another value ticked") << 34 << false << true;
+        // Another execution opened while the screen still shows the fields: kept, as no store may run then.
+        QTest::newRow("a text, the other task opened without leaving") << 11 << false << false;
+        QTest::newRow("another value ticked, the other task opened without leaving") << 34 << false << false;
+        QTest::newRow("a text its rule refuses, the other task opened without leaving") << 11 << true << false;
     }
 
     /**
      * The inspector changes a field of task 8502 without a save, the page leaves the execution screen and opens task
-     * 8503's question, as a tab, a notification or the map does. What the field showed is stored, or, refused, kept
-     * with its field and counted as waiting: opened again, 8502 shows it; its Send and the queue send it, or both
-     * stop naming the field, and the answer it replaced goes by neither.
+     * 8503's question, as a tab, a notification or the map does (or opens 8503 while the screen still shows them).
+     * What the field showed is stored, or, refused, kept with its field and counted as waiting: opened again, 8502
+     * shows it; the queue sends it or stops naming the field, and so does the Send, which stores a kept value it can;
+     * the answer it replaced goes by neither.
      */
     void theScreenLeftThenAnotherTaskOpenedStoresOrKeepsWhatThePageShowed()
     {
         QFETCH(int, componentId);
         QFETCH(bool, refused);
+        QFETCH(bool, left);
+        const bool kept = refused || !left;
         const int executionId = 8502;
         const int otherId = 8503;
         const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
@@ -430,14 +438,15 @@ private slots:
         QVERIFY(replaced != shown);
 
         // The screen is left, and task 8503 opened on its first question.
-        screen->leaveExecution();
+        if (left)
+            screen->leaveExecution();
         openFirstQuestion(models, otherId);
         QVERIFY(fieldOf(page, 11));
         QCOMPARE(fieldOf(page, 11)->componentItem().key.executionId, otherId);
         QVERIFY2(told.filter(QStringLiteral("ни оставить")).isEmpty(), qPrintable(told.join(QLatin1String(" | "))));
         const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(executionId);
         const QString header = QStringLiteral("«component %1»").arg(componentId);
-        if (refused) {
+        if (kept) {
             // Kept with its field, the answer it replaced stays stored, and the execution waits for the inspector.
             QCOMPARE(storedText(), replaced);
             QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
@@ -471,7 +480,7 @@ private slots:
                 queueEnded = true;
             });
         TRY_VERIFY(queueEnded);
-        if (refused) {
+        if (kept) {
             QVERIFY2(queueWords.contains(header), qPrintable(queueWords));
             QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 0);
         } else {
@@ -486,7 +495,7 @@ private slots:
         QVERIFY(field);
         if (componentId == 11 || componentId == 35)
             QCOMPARE(field->property(qPrintable(property)).toString(), shown);
-        QCOMPARE(field->hasUnstoredValue(), refused);
+        QCOMPARE(field->hasUnstoredValue(), kept);
         QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
         const int before = fixture.requestCount(QStringLiteral("POST"), answersPath);
         told.clear();
@@ -502,6 +511,7 @@ private slots:
         TRY_COMPARE(sent.count(), 1);
         QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), before + 1);
         QVERIFY2(sentAsShown(body(before)), body(before).constData());
+        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
     }
 
     void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved_data()

@@ -305,10 +305,12 @@ void ComponentsViewModel::endViewModels(ComponentViewModels &going, bool tell)
     going.clear();
 }
 
-void ComponentsViewModel::closeFields()
+void ComponentsViewModel::closeFields(bool storeFirst)
 {
-    // Stored while the execution they belong to is still the one loaded; what refuses is kept as the list goes.
-    m_exit.store(FieldViewModelsExit::Asked::ForLeaving);
+    // Stored while the execution they belong to is still the one loaded, and its graph the one built; what refuses,
+    // or what no store may be asked of, is kept as the list goes.
+    if (storeFirst)
+        m_exit.store(FieldViewModelsExit::Asked::ForLeaving);
     ComponentViewModels going = std::move(*m_componentModels);
     m_componentModels->clear();
     emit componentModelsCountChanged(0);

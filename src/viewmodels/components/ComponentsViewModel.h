@@ -90,10 +90,10 @@ public:
     bool storeBeforeLeaving();
     /**
      * A road out of the fields on screen that cannot stay (the execution screen left, another execution opened):
-     * what each shows is stored while its execution is still loaded, what refuses is kept with its field and owner,
-     * and every view model goes through the one exit; the list is empty afterwards.
+     * with storeFirst what each shows is stored, while its execution is still loaded; every view model then goes
+     * through the one exit, which keeps what still waits with its field and owner. The list is empty afterwards.
      */
-    void closeFields();
+    void closeFields(bool storeFirst);
     /** What the inspector is told when a road stays because the fields named refused what they show. */
     static QString notStoredOnLeavingText(const QStringList &headers);
     /** What the inspector is told at the end of a sign-in when what the fields named show could not even be kept. */

@@ -144,10 +144,11 @@ public:
      */
     void setLeaveStore(const std::function<bool()> &store) { m_leaveStore = store; }
     /**
-     * What a road that leaves the open execution's fields without staying runs first (the screen left, another
-     * execution opened): the components page stores what they show, or keeps it with its field, and ends them.
+     * What a road that leaves the open execution's fields without staying runs first: the components page stores
+     * what they show (when asked to store: the screen left) or keeps it with its field (another execution opened,
+     * whose graph may be in place already), and ends them.
      */
-    void setFieldsClose(const std::function<void()> &close) { m_closeFields = close; }
+    void setFieldsClose(const std::function<void(bool store)> &close) { m_closeFields = close; }
     void setIsCallActive(bool isCallActive);
     bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
@@ -232,7 +233,7 @@ private:
     bool m_isVksPageOpen = false;
     std::function<QStringList()> m_storeTypedText;
     std::function<bool()> m_leaveStore;
-    std::function<void()> m_closeFields;
+    std::function<void(bool store)> m_closeFields;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;
 };
