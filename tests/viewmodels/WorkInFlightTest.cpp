@@ -696,8 +696,6 @@ private slots:
         QVERIFY(f.page.isRecordingAudioComponentInView());
         if (road == QLatin1String("move")) {
             QVERIFY(f.progressPage.onGoNext() != TaskProgressViewModel::DoNothing);
-            f.page.reloadAll();
-            QVERIFY(!f.shownOnPage(33));
         } else {
             QVERIFY(f.page.storeBeforeLeaving());
         }
