@@ -4,7 +4,11 @@
 #include "RootFixture.h"
 #include "TestRegistry.h"
 
+#include "common/pages/InfoConnectionsModel.h"
 #include "engine/answers/text/StringAnswer.h"
+#include "model/content/ComponentParamsData.h"
+#include "model/kinds/ValidationType.h"
+#include "storage/database/UnsentExecutions.h"
 #include "model/content/entities/EntityData.h"
 #include "model/content/entities/EntityValueData.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
@@ -64,6 +68,36 @@ QJsonValue answerIn(const QByteArray &body, int componentId)
         }
     }
     return QJsonValue(QJsonValue::Undefined);
+}
+
+/** The ids a choice's answer names, whether the body writes one id or a list of them. */
+QList<int> idsIn(const QJsonValue &answer)
+{
+    QList<int> ids;
+    if (!answer.isArray())
+        return answer.isDouble() ? QList<int>{answer.toInt()} : ids;
+    for (const QJsonValue &id : answer.toArray())
+        ids << id.toVariant().toInt();
+    return ids;
+}
+
+/** The field of the list page with the component's id; null when the page does not show it. */
+BaseComponentViewModel *fieldOf(ComponentsViewModel *page, int componentId)
+{
+    for (int i = 0; i < page->componentModelsCount(); ++i) {
+        BaseComponentViewModel *field = page->getComponentModel(i);
+        if (field && field->componentItem().key.componentId == componentId)
+            return field;
+    }
+    return nullptr;
+}
+
+/** Opens the execution's first question on the execution screen, as the task page does. */
+void openFirstQuestion(Models *models, int executionId)
+{
+    models->taskProgressViewModel()->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+    models->taskProgressViewModel()->setActiveQuestion(0, 0);
+    models->componentsViewModel()->reloadAll();
 }
 
 QString badge(BottomPanelModel *panel)
@@ -280,6 +314,204 @@ private slots:
         emit login->loggedIn();
         QTest::qWait(300);
         QCOMPARE(fixture.requestCount("POST", answersPath), 1);
+    }
+
+    void theScreenLeftThenAnotherTaskOpenedStoresOrKeepsWhatThePageShowed_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("left");
+        QTest::newRow("a text") << 11 << false << true;
+        QTest::newRow("a text its rule refuses") << 11 << true << true;
+        QTest::newRow("an address edited by hand") << 35 << true << true;
+        QTest::newRow("another value picked") << 36 << false << true;
+        QTest::newRow("another value ticked") << 34 << false << true;
+        // Another execution opened while the screen still shows the fields: kept, as no store may run then.
+        QTest::newRow("a text, the other task opened without leaving") << 11 << false << false;
+        QTest::newRow("another value ticked, the other task opened without leaving") << 34 << false << false;
+        QTest::newRow("a text its rule refuses, the other task opened without leaving") << 11 << true << false;
+    }
+
+    /**
+     * The inspector changes a field of task 8502 without a save, the page leaves the execution screen and opens task
+     * 8503's question, as a tab, a notification or the map does (or opens 8503 while the screen still shows them).
+     * What the field showed is stored, or, refused, kept with its field and counted as waiting: opened again, 8502
+     * shows it; the queue sends it or stops naming the field, and so does the Send, which stores a kept value it can;
+     * the answer it replaced goes by neither.
+     */
+    void theScreenLeftThenAnotherTaskOpenedStoresOrKeepsWhatThePageShowed()
+    {
+        QFETCH(int, componentId);
+        QFETCH(bool, refused);
+        QFETCH(bool, left);
+        const bool kept = refused || !left;
+        const int executionId = 8502;
+        const int otherId = 8503;
+        const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
+        RootFixture fixture;
+        ReserveData content = ExecutionFixture::twoChains(executionId);
+        content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId)
+                           << ExecutionFixture::component(35, ComponentType::Address, 1, 101, 10, executionId)
+                           << ExecutionFixture::component(36, ComponentType::ListSingleChoice, 1, 101, 11, executionId);
+        for (int choice : {34, 36}) {
+            content.entities << EntityData(choice, choice, executionId, QStringLiteral("water"));
+            content.entityValues
+                << EntityValueData(1, choice, choice, executionId, QStringLiteral("Вода"), QString(), 1, false)
+                << EntityValueData(2, choice, choice, executionId, QStringLiteral("Газ"), QString(), 2, false);
+        }
+        if (refused && componentId == 11) {
+            ComponentParamsData digits;
+            digits.executionId = executionId;
+            digits.componentId = 11;
+            digits.validationType = ValidationType(ValidationType::Regexp);
+            digits.validationValue = QStringLiteral("^[0-9]+$");
+            digits.errorMessage = QStringLiteral("Только цифры");
+            content.componentParams << digits;
+        }
+        REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
+        REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(otherId)));
+        QList<TaskItem> tasks;
+        for (int id : {executionId, otherId}) {
+            TaskItem task;
+            task.executionId = id;
+            task.taskSource = QStringLiteral("OUR_TASKS");
+            task.type = QStringLiteral("my");
+            tasks << task;
+        }
+        QVERIFY(fixture.root->taskRepository()->saveTasks(tasks));
+        AgentData agent;
+        agent.id = 1;
+        agent.accountType = QStringLiteral("inspector");
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAgent(agent));
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
+        fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
+        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/"), 200,
+                                R"([{"full_address":"г Москва, ул Тверская, д 1","city":"г Москва"},)"
+                                R"({"full_address":"г Казань, ул Баумана, д 2","city":"г Казань"}])");
+        Models *models = fixture.root->models();
+        QStringList told;
+        QObject::connect(models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
+                         [&told](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
+        TaskProgressViewModel *screen = models->taskProgressViewModel();
+        ComponentsViewModel *page = models->componentsViewModel();
+        openFirstQuestion(models, executionId);
+        QPointer<BaseComponentViewModel> field = fieldOf(page, componentId);
+        QVERIFY(field);
+
+        // What the inspector saved first, then what the field shows unsaved, as the server would take it.
+        LocalStorage *storage = fixture.root->localStorage();
+        const auto storedText = [storage, componentId, executionId] {
+            const AnsweredComponentData row = storage->getAnsweredComponent(executionId, 1, 0, componentId).value(0);
+            QStringList ids;
+            for (const QVariant &id : row.listAnswer)
+                ids << id.toString();
+            return componentId == 34 || componentId == 36 ? ids.join(QLatin1Char(',')) : row.stringAnswer;
+        };
+        QString shown;
+        QString replaced;
+        QString property = QStringLiteral("answerLiveData");
+        if (componentId == 11) {
+            field->setProperty("answerLiveData", QStringLiteral("1"));
+            QVERIFY(QMetaObject::invokeMethod(field, "save"));
+            shown = refused ? QStringLiteral("abc") : QStringLiteral("набрано, не сохранено");
+            field->setProperty("answerLiveData", shown);
+        } else if (componentId == 35) {
+            QSignalSpy found(field, SIGNAL(filterResultUpdated()));
+            QVERIFY(QMetaObject::invokeMethod(field, "searchBySearchFieldRequest", Q_ARG(QString, QStringLiteral("ул"))));
+            QVERIFY(found.wait(EventWait::limitMs));
+            QVERIFY(QMetaObject::invokeMethod(field, "setAnswer", Q_ARG(int, 0)));
+            QVERIFY(QMetaObject::invokeMethod(field, "save"));
+            property = QStringLiteral("answerLiveDataFullAddress");
+            shown = QStringLiteral("г Москва, ул Тверская, д 1, кв 5");
+            field->setProperty("answerLiveDataFullAddress", shown);
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(field, "showAllChooserObjects"));
+            QVERIFY(QMetaObject::invokeMethod(field, "setAnswerLiveData", Q_ARG(int, 0)));
+            QVERIFY(QMetaObject::invokeMethod(field, "save"));
+            // The single choice takes the other value; the multiple one ticks it besides.
+            QVERIFY(QMetaObject::invokeMethod(field, "setAnswerLiveData", Q_ARG(int, 1)));
+            shown = componentId == 36 ? QStringLiteral("2") : QStringLiteral("1,2");
+        }
+        replaced = storedText();
+        QVERIFY(field && field->hasUnstoredValue());
+        QVERIFY(replaced != shown);
+
+        // The screen is left, and task 8503 opened on its first question.
+        if (left)
+            screen->leaveExecution();
+        openFirstQuestion(models, otherId);
+        QVERIFY(fieldOf(page, 11));
+        QCOMPARE(fieldOf(page, 11)->componentItem().key.executionId, otherId);
+        QVERIFY2(told.filter(QStringLiteral("ни оставить")).isEmpty(), qPrintable(told.join(QLatin1String(" | "))));
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(executionId);
+        const QString header = QStringLiteral("«component %1»").arg(componentId);
+        if (kept) {
+            // Kept with its field, the answer it replaced stays stored, and the execution waits for the inspector.
+            QCOMPARE(storedText(), replaced);
+            QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
+            QVERIFY2(UnsentExecutions::waitingText(waiting).contains(header),
+                     qPrintable(UnsentExecutions::waitingText(waiting)));
+        } else {
+            QCOMPARE(storedText(), shown);
+            QVERIFY(waiting.waiting != UnsentExecutions::Waiting::ForInspector);
+        }
+
+        // Meanwhile the queue's road, then the Send of 8502 opened again, which shows what the field showed, waiting
+        // only when it was kept: what goes is what the inspector last gave, or nothing, with words naming the field.
+        const auto body = [&fixture, &answersPath](int index) {
+            return fixture.server.requests(QStringLiteral("POST"), answersPath).value(index).body;
+        };
+        const auto sentAsShown = [&](const QByteArray &sentBody) {
+            const QJsonValue answer = answerIn(sentBody, componentId);
+            if (componentId == 11)
+                return answer.toString() == shown;
+            QStringList ids;
+            for (int id : idsIn(answer))
+                ids << QString::number(id);
+            return ids.join(QLatin1Char(',')) == shown;
+        };
+        QString queueWords;
+        bool queueEnded = false;
+        fixture.root->taskProgressInteractor()->sendStoredExecution(
+            executionId, [&queueEnded](bool) { queueEnded = true; },
+            [&queueWords, &queueEnded](const QString &message) {
+                queueWords = message;
+                queueEnded = true;
+            });
+        TRY_VERIFY(queueEnded);
+        if (kept) {
+            QVERIFY2(queueWords.contains(header), qPrintable(queueWords));
+            QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 0);
+        } else {
+            QVERIFY2(queueWords.isEmpty(), qPrintable(queueWords));
+            QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
+            QVERIFY2(sentAsShown(body(0)), body(0).constData());
+        }
+
+        screen->leaveExecution();
+        openFirstQuestion(models, executionId);
+        field = fieldOf(page, componentId);
+        QVERIFY(field);
+        if (componentId == 11 || componentId == 35)
+            QCOMPARE(field->property(qPrintable(property)).toString(), shown);
+        QCOMPARE(field->hasUnstoredValue(), kept);
+        QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+        const int before = fixture.requestCount(QStringLiteral("POST"), answersPath);
+        told.clear();
+        screen->sendAnswers();
+        if (refused) {
+            const QStringList stopped = told.filter(QStringLiteral("Ответы не отправлены"));
+            QVERIFY2(stopped.size() == 1 && stopped.first().contains(header), qPrintable(told.join(QLatin1String(" | "))));
+            QTest::qWait(100);
+            QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), before);
+            QCOMPARE(sent.count(), 0);
+            return;
+        }
+        TRY_COMPARE(sent.count(), 1);
+        QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), before + 1);
+        QVERIFY2(sentAsShown(body(before)), body(before).constData());
+        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
     }
 
     void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved_data()

@@ -703,6 +703,70 @@ private slots:
         QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
     }
 
+    /**
+     * A value kept at a sign-out (a text its rule refuses) whose field a later save of the inspector hides holds
+     * nothing back: it is not counted nor named, and the Send and the queue go, without the hidden field's answer;
+     * shown again, the field shows the kept value, waiting, and holds the Send again.
+     */
+    void aKeptValueWhoseFieldALaterSaveHidesHoldsNothing()
+    {
+        ReserveData reserve = fieldsAt({Text, Text}, Place::OneQuestion);
+        reserve.componentParams << digitsOnly(FirstId);
+        // The first field shows while the second does not say to hide it.
+        reserve.componentConditions << ComponentConditionData(
+            1, 5, FirstId,
+            QStringLiteral(R"({"operator":"!=","operand":{"type":"answer","value":{"find_by":{"question_component_id":%1}}},)"
+                           R"("other_operand":{"type":"value","value":"скрыть"}})")
+                .arg(FirstId + 1),
+            QString(), QStringLiteral("visible"), QString(), QString(), QString(), QString());
+        SendPage::Fixture fixture(reserve);
+        QObject::connect(fixture.settings()->session(), &SignInSession::renewed, &fixture.components,
+                         [&fixture] { fixture.components.endSession(); });
+        QPointer<BaseComponentViewModel> field = fixture.shown(FirstId);
+        QVERIFY(field);
+        fixture.typeAndSave(field, QStringLiteral("1"));
+        field->setProperty("answerLiveData", QStringLiteral("abc"));
+        QVERIFY(field->hasUnstoredValue());
+        fixture.settings()->session()->renew();
+        fixture.settings()->session()->renew();
+        const QString named = QStringLiteral("«Поле %1»").arg(FirstId);
+        QVERIFY(UnsentExecutions::waitingText(UnsentExecutions::waitingOf(5)).contains(named));
+
+        // Opened again, the kept value waits in its field; the other field's save hides it.
+        fixture.reopen();
+        QVERIFY(fixture.shown(FirstId) && fixture.shown(FirstId)->hasUnstoredValue());
+        fixture.typeAndSave(fixture.shown(FirstId + 1), QStringLiteral("скрыть"));
+        QVERIFY(!fixture.shown(FirstId));
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(5);
+        QVERIFY(waiting.waiting != UnsentExecutions::Waiting::ForInspector);
+        QVERIFY2(!UnsentExecutions::waitingText(waiting).contains(named), qPrintable(UnsentExecutions::waitingText(waiting)));
+        QCOMPARE(UnsentExecutions::waitingCounts().value_or(UnsentExecutions::WaitingCounts()).forInspector, 0);
+        QVERIFY2(fixture.messages.filter(QStringLiteral("ни оставить")).isEmpty(),
+                 qPrintable(fixture.messages.join(QLatin1String(" | "))));
+
+        // The Send goes, and so does the queue's road; neither names the hidden field.
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        const int requests = fixture.bodies().size();
+        fixture.model.sendAnswers();
+        const QJsonObject body = fixture.nextBody(requests);
+        QVERIFY2(!body.isEmpty(), qPrintable(fixture.parts.events.join(QLatin1String(" | "))));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
+        QCOMPARE(SendPage::answerIn(body, FirstId + 1), QJsonValue(QStringLiteral("скрыть")));
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("не отправлены")), QStringList());
+        QCOMPARE(SendPage::answerIn(fixture.queueBody(), FirstId + 1), QJsonValue(QStringLiteral("скрыть")));
+
+        // Shown again, the field shows its kept value, waiting, and the Send stops naming it.
+        fixture.typeAndSave(fixture.shown(FirstId + 1), QStringLiteral("показать"));
+        field = fixture.shown(FirstId);
+        QVERIFY(field);
+        QCOMPARE(field->property("answerLiveData").toString(), QStringLiteral("abc"));
+        QVERIFY(field->hasUnstoredValue());
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::ForInspector);
+        fixture.model.sendAnswers();
+        const QStringList told = fixture.parts.events.filter(QStringLiteral("Ответы не отправлены"));
+        QVERIFY2(told.size() == 1 && told.first().contains(named), qPrintable(fixture.parts.events.join(" | ")));
+    }
+
     void theRoadsThatLeaveTheFieldsStoreWhatTheyShowOrStay_data()
     {
         QTest::addColumn<int>("leave");

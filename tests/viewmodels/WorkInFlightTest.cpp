@@ -347,6 +347,8 @@ private:
         endSignIn(f, kind, end);
         if (QTest::currentTestFailed())
             return;
+        // Work in flight is no value lost: nothing blames the disk for it.
+        QVERIFY2(f.messages.filter(QStringLiteral("ни оставить")).isEmpty(), qPrintable(f.messages.join("; ")));
         if (handedBackSignedOut) {
             handBack(f, kind, end, work);
             // A recording handed back signed out is measured before it is attached: the next sign-in waits until
@@ -945,6 +947,40 @@ private slots:
     }
 
     /** A road that hands a file over to a page and has no row of the table above fails here. */
+    void aRecordingUnderWayHoldsNoRoadOffItsQuestion_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("a move to the next question") << QStringLiteral("move");
+        QTest::newRow("the walk or the Add, which ask the page first") << QStringLiteral("walk");
+    }
+
+    /**
+     * A recording under way belongs to its component until its file is attached there: the roads off its question
+     * store what the fields show and do not stay for the recording, nor say a value was not stored; the recording
+     * goes on out of sight, and when it stops its file is attached to its component.
+     */
+    void aRecordingUnderWayHoldsNoRoadOffItsQuestion()
+    {
+        QFETCH(QString, road);
+        InFlightFixture f;
+        f.progressPage.setLeaveStore([&f] { return f.page.storeBeforeLeaving(); });
+        Work work = start(f, recording, QStringLiteral("sign-out"));
+        QVERIFY(f.page.isRecordingAudioComponentInView());
+        if (road == QLatin1String("move")) {
+            QVERIFY(f.progressPage.onGoNext() != TaskProgressViewModel::DoNothing);
+        } else {
+            QVERIFY(f.page.storeBeforeLeaving());
+        }
+        QVERIFY2(f.messages.filter(QStringLiteral("не сохранен")).isEmpty(), qPrintable(f.messages.join("; ")));
+        QVERIFY(f.audio.isRecordingFor(ComponentIdItem(33, 1, 0, 101, 5)));
+
+        bool stopped = false;
+        f.audio.stopRecording([&stopped](const QString &) { stopped = true; }, [](const QString &) {});
+        handBack(f, recording, QStringLiteral("sign-out"), work);
+        TRY_VERIFY(stopped);
+        TRY_COMPARE(f.storedIds(33).size(), work.attachedBefore + 1);
+    }
+
     void everyRoadThatHandsAFileToAPageHasARow()
     {
         // Camera and recorder hand-backs, picks and uploads: the QML-callable entries that take a file path, and the

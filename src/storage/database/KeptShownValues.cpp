@@ -86,8 +86,9 @@ boost::optional<QStringList> KeptShownValues::headersOf(int executionId)
     if (!canBeHeld())
         return QStringList();
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT header FROM keptshownvalue WHERE executionId = :executionId ORDER BY "
-                                 "chainId, answeredPosition, questionId, componentId"));
+    query.prepare(QStringLiteral("SELECT k.header FROM keptshownvalue k WHERE k.executionId = :executionId AND %1 "
+                                 "ORDER BY k.chainId, k.answeredPosition, k.questionId, k.componentId")
+                      .arg(holdsCondition(QStringLiteral("k"))));
     query.bindValue(QStringLiteral(":executionId"), executionId);
     if (!query.exec()) {
         qWarning().noquote() << "Kept shown values could not be read:" << query.lastError().text();
@@ -97,6 +98,21 @@ boost::optional<QStringList> KeptShownValues::headersOf(int executionId)
     while (query.next())
         headers << query.value(0).toString();
     return headers;
+}
+
+QString KeptShownValues::holdsCondition(const QString &alias)
+{
+    // The field's own row says whether a save hid it; without one, the component's stored default does. Neither
+    // there, the component is gone. A produced chain's instance is gone with its rows.
+    return QStringLiteral(
+               "COALESCE((SELECT COALESCE(a.isVisible, 1) FROM answeredcomponentdata a WHERE a.executionId = "
+               "%1.executionId AND a.chainId = %1.chainId AND a.answeredPosition = %1.answeredPosition AND "
+               "a.questionId = %1.questionId AND a.id = %1.componentId), (SELECT COALESCE(c.isVisible, 1) FROM "
+               "componentdata c WHERE c.executionId = %1.executionId AND c.chainId = %1.chainId AND c.questionId = "
+               "%1.questionId AND c.id = %1.componentId), 0) <> 0 AND (%1.answeredPosition = 0 OR EXISTS (SELECT 1 "
+               "FROM answeredcomponentdata i WHERE i.executionId = %1.executionId AND i.chainId = %1.chainId AND "
+               "i.answeredPosition = %1.answeredPosition))")
+        .arg(alias);
 }
 
 QString KeptShownValues::notSentText(const QStringList &headers)

@@ -24,11 +24,13 @@ const QString unsentIdsBut = QStringLiteral(
     "  WHERE r.revision IS NULL OR t.revision IS NULL OR r.revision > t.revision"
     "%1");
 
-// The executions with kept values; a schema an update has not reached yet holds none.
+// The executions with kept values that hold them back; a schema an update has not reached yet holds none.
 QString unsentIds()
 {
-    return unsentIdsBut.arg(KeptShownValues::canBeHeld() ? QStringLiteral(" UNION SELECT executionId FROM keptshownvalue")
-                                                         : QString());
+    return unsentIdsBut.arg(KeptShownValues::canBeHeld()
+                                ? QStringLiteral(" UNION SELECT k.executionId FROM keptshownvalue k WHERE %1")
+                                      .arg(KeptShownValues::holdsCondition(QStringLiteral("k")))
+                                : QString());
 }
 
 // Writes since the revision the server holds; 1 when either revision is missing.
@@ -57,9 +59,10 @@ const QString standingHolds = QStringLiteral("SELECT h.executionId, h.reason, h.
 QString waitingRows()
 {
     const QString keptHeaders = KeptShownValues::canBeHeld()
-        ? QStringLiteral("(SELECT group_concat(k.header, char(31)) FROM (SELECT header FROM keptshownvalue"
-                         " WHERE executionId = u.executionId ORDER BY chainId, answeredPosition, questionId,"
-                         " componentId) k)")
+        ? QStringLiteral("(SELECT group_concat(k.header, char(31)) FROM (SELECT v.header FROM keptshownvalue v"
+                         " WHERE v.executionId = u.executionId AND %1 ORDER BY v.chainId, v.answeredPosition,"
+                         " v.questionId, v.componentId) k)")
+              .arg(KeptShownValues::holdsCondition(QStringLiteral("v")))
         : QStringLiteral("NULL");
     return QStringLiteral(
                "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id ="

@@ -46,6 +46,8 @@ public:
     void save() override;
     /** A recording under way holds sound that no answer has yet. */
     bool hasUnstoredValue() const override { return isRecording() || BaseAttachmentComponentViewModel::hasUnstoredValue(); }
+    /** A recording under way is no value to store or keep: it is attached to its component by its own road. */
+    bool hasValueToKeep() const override { return BaseAttachmentComponentViewModel::hasUnstoredValue(); }
 
 signals:
     void isRecordingChanged();

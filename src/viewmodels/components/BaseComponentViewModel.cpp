@@ -120,7 +120,13 @@ void BaseComponentViewModel::markStored()
         return;
     // The answer the inspector stored takes the place of the kept value, and of the answer that value replaced.
     m_showsKept = false;
+    m_keptValue = QJsonValue();
     m_interactor->forgetKeptShownValue(m_componentItem.key);
+}
+
+bool BaseComponentViewModel::isKeptAsShown() const
+{
+    return m_showsKept && keptValue() == m_keptValue;
 }
 
 QJsonValue BaseComponentViewModel::keptValue() const
@@ -146,6 +152,7 @@ bool BaseComponentViewModel::keepShownValue()
         return false;
     qInfo() << "The value" << m_componentItem.key << "shows was not stored: it is kept for the next opening";
     m_showsKept = true;
+    m_keptValue = value;
     return true;
 }
 
@@ -164,6 +171,7 @@ bool BaseComponentViewModel::showKeptValue()
     showKept(wrapped.first());
     m_unstored = true;
     m_showsKept = true;
+    m_keptValue = keptValue();
     // The field says at once that what it shows is not stored, as the road that left it said.
     setShowErrorLiveData(tr("Значение не сохранено: исправьте его или сохраните ещё раз"));
     return true;

@@ -60,6 +60,13 @@ public:
      */
     virtual bool hasUnstoredValue() const { return m_unstored; }
     /**
+     * Whether the field shows a value that a road out of its page stores or keeps: hasUnstoredValue, but for work
+     * under way that its own road attaches (a recording belongs to its component until attached there).
+     */
+    virtual bool hasValueToKeep() const { return hasUnstoredValue(); }
+    /** Whether what the field shows is what is kept for it already: nothing more to keep when the field ends. */
+    bool isKeptAsShown() const;
+    /**
      * Stores the value the field shows as the kind's own save does, when it passes the same check; true when
      * nothing waits any more. The list's patch after the save may delete this object.
      */
@@ -196,4 +203,6 @@ private:
     bool m_unstored = false;
     /** The field shows a value kept for it when no road could store it: its storing ends the keeping. */
     bool m_showsKept = false;
+    /** What is kept for the field, as keptValue gave it, while m_showsKept. */
+    QJsonValue m_keptValue;
 };

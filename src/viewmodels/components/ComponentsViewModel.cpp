@@ -15,6 +15,7 @@
 #include "viewmodels/components/BaseEditComponentViewModel.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
+#include "viewmodels/components/FieldViewModelsExit.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -106,6 +107,7 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     , m_componentModels(executionContext->componentViewModels())
     , m_parkedTrackModels(executionContext->recordingTrackViewModels())
     , m_searchString(QStringLiteral(""))
+    , m_exit(m_componentModels)
     , m_factory(ComponentViewModelServices{taskProgressInteractor, taskStateManager, audioInteractor,
                                            attachmentFilesInteractor, executionContext, signatureInteractor,
                                            infoConnectionsModel, systemModel, geoManager, this})
@@ -156,8 +158,11 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
 ComponentsViewModel::~ComponentsViewModel()
 {
     // The view models call their services when they go (a track gives up its subscription); the
-    // context outlives those services, so the view models must not wait for it.
+    // context outlives those services, so the view models must not wait for it. The program's end stored or kept
+    // what they show already; the page that would hear of a loss is gone.
+    ComponentViewModels going = std::move(*m_componentModels);
     m_componentModels->clear();
+    endViewModels(going, false);
     m_parkedTrackModels->clear();
 }
 
@@ -254,72 +259,27 @@ void ComponentsViewModel::resumeRecordingTracks()
     }
 }
 
-QStringList ComponentsViewModel::namedFields(const QStringList &headers)
-{
-    QStringList named;
-    for (const QString &header : headers) {
-        if (!header.trimmed().isEmpty())
-            named << QStringLiteral("«%1»").arg(header.trimmed());
-    }
-    return named;
-}
-
 QString ComponentsViewModel::notKeptText(const QStringList &headers)
 {
-    const QStringList named = namedFields(headers);
-    if (named.isEmpty())
-        return tr("Введённое значение не удалось ни сохранить, ни оставить на телефоне: проверьте свободное место.");
-    return tr("Не удалось ни сохранить, ни оставить на телефоне значения полей: %1. Проверьте свободное место.")
-        .arg(named.join(QStringLiteral(", ")));
-}
-
-ComponentsViewModel::RefusedValues ComponentsViewModel::storeShownValuesLeavingRefused()
-{
-    // Every kind answers for itself whether its field shows a value not stored: one rule for typed text, picks,
-    // ticks and choices. Guarded: a save's patch may delete the view models of components its answer hides.
-    QList<QPointer<BaseComponentViewModel>> waiting;
-    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
-        BaseComponentViewModel *viewModel = viewModelOf(entry);
-        if (viewModel && viewModel->hasUnstoredValue())
-            waiting.append(viewModel);
-    }
-    RefusedValues refused;
-    for (const QPointer<BaseComponentViewModel> &viewModel : waiting) {
-        if (!viewModel)
-            continue;
-        const QString header = viewModel->componentHeader();
-        if (!viewModel->storeShownValue())
-            refused.append({header, viewModel});
-    }
-    return refused;
+    return FieldViewModelsExit::notKeptText(headers);
 }
 
 QStringList ComponentsViewModel::storeShownValues()
 {
-    QStringList headers;
-    for (const RefusedValue &refused : storeShownValuesLeavingRefused())
-        headers << refused.first;
-    return headers;
+    // A field a save's patch hid meanwhile went out through the exit: its value is kept, and holds nothing.
+    return FieldViewModelsExit::shownHeaders(m_exit.store(FieldViewModelsExit::Asked::ForSend));
 }
 
 QStringList ComponentsViewModel::saveTypedAnswers()
 {
-    // Nothing waits for the page to be shown again: what cannot be stored is kept with its field, in the data of the
-    // inspector who left it, and shown there at the next opening.
-    QStringList lost;
-    for (const RefusedValue &refused : storeShownValuesLeavingRefused()) {
-        const QPointer<BaseComponentViewModel> &viewModel = refused.second;
-        if (viewModel && viewModel->keepShownValue())
-            continue;
-        qWarning() << "The value of" << refused.first << "was neither stored nor kept";
-        lost << refused.first;
-    }
-    return lost;
+    return m_exit.storeOrKeep();
 }
 
 bool ComponentsViewModel::storeBeforeLeaving()
 {
-    const QStringList refused = storeShownValues();
+    // A recording under way goes on with its component whatever is shown: it is no value to store here.
+    const QStringList refused =
+        FieldViewModelsExit::shownHeaders(m_exit.store(FieldViewModelsExit::Asked::ForLeaving));
     if (refused.isEmpty())
         return true;
     qWarning() << "A value shown on the page was refused or not stored: the page is not left" << refused;
@@ -329,21 +289,40 @@ bool ComponentsViewModel::storeBeforeLeaving()
 
 QString ComponentsViewModel::notStoredOnLeavingText(const QStringList &headers)
 {
-    const QStringList named = namedFields(headers);
-    if (named.isEmpty())
-        return tr("Введённое значение не сохранено. Исправьте отмеченное поле, чтобы перейти дальше.");
-    if (named.size() == 1)
-        return tr("Значение поля %1 не сохранено. Исправьте его, чтобы перейти дальше.").arg(named.first());
-    return tr("Значения полей %1 не сохранены. Исправьте их, чтобы перейти дальше.")
-        .arg(named.join(QStringLiteral(", ")));
+    return FieldViewModelsExit::notStoredOnLeavingText(headers);
+}
+
+void ComponentsViewModel::endViewModels(ComponentViewModels &going, bool tell)
+{
+    const QStringList lost = FieldViewModelsExit::keepWaiting(going);
+    if (!lost.isEmpty() && tell)
+        showErrorMessage(notKeptText(lost));
+    // A track that records goes on recording out of sight, parked until its question is shown again.
+    for (std::unique_ptr<IComponentViewModel> &entry : going) {
+        if (entry && isRecordingTrack(viewModelOf(entry)))
+            m_parkedTrackModels->push_back(std::move(entry));
+    }
+    going.clear();
+}
+
+void ComponentsViewModel::closeFields(bool storeFirst)
+{
+    // Stored while the execution they belong to is still the one loaded, and its graph the one built; what refuses,
+    // or what no store may be asked of, is kept as the list goes.
+    if (storeFirst)
+        m_exit.store(FieldViewModelsExit::Asked::ForLeaving);
+    ComponentViewModels going = std::move(*m_componentModels);
+    m_componentModels->clear();
+    emit componentModelsCountChanged(0);
+    endViewModels(going);
+    m_visibleComponents.clear();
 }
 
 void ComponentsViewModel::endSession()
 {
+    // A recording stopped here is attached to its component by its own road: it is no value to store or keep.
     stopRecordingsForSignOut();
-    const QStringList lost = saveTypedAnswers();
-    if (!lost.isEmpty())
-        showErrorMessage(notKeptText(lost));
+    m_exit.store(FieldViewModelsExit::Asked::ForLeaving);
     keepWaitingForCamera();
     clearComponentViewModels();
     m_activeChainManager.reset();
@@ -414,11 +393,9 @@ void ComponentsViewModel::keepWaitingForCamera()
 
 void ComponentsViewModel::clearComponentViewModels()
 {
-    for (std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
-        if (isRecordingTrack(viewModelOf(entry)))
-            m_parkedTrackModels->push_back(std::move(entry));
-    }
+    ComponentViewModels going = std::move(*m_componentModels);
     m_componentModels->clear();
+    endViewModels(going);
 }
 
 void ComponentsViewModel::reloadAll()
@@ -490,12 +467,9 @@ void ComponentsViewModel::reloadComponents()
                 madeOnCreation.append(item.key);
         }
     }
-    for (std::unique_ptr<IComponentViewModel> &entry : old) {
-        if (isRecordingTrack(viewModelOf(entry)))
-            m_parkedTrackModels->push_back(std::move(entry));
-    }
     m_taskStateManager->saveStates();
-    old.clear();
+    // The fields not shown any more (another question's, another execution's): what one still shows is kept.
+    endViewModels(old);
 
     emit componentModelsCountChanged(m_componentModels->size());
     recomputeVisibleComponents();
@@ -864,9 +838,14 @@ void ComponentsViewModel::removeFromList(const ComponentIdItem &key)
     m_componentModels->clear();
     emit componentModelsCountChanged(0);
     const int index = indexOfComponent(list, key);
-    if (index >= 0)
+    ComponentViewModels going;
+    if (index >= 0) {
+        going.push_back(std::move(list.at(index)));
         list.erase(list.begin() + index);
+    }
     *m_componentModels = std::move(list);
+    // Hidden, a field keeps what it shows for when it appears again; meanwhile the value holds nothing back.
+    endViewModels(going);
 }
 
 void ComponentsViewModel::recomputeVisibleComponents()

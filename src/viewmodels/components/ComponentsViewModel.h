@@ -6,6 +6,7 @@
 #include "network/NetworkCallbacks.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
+#include "viewmodels/components/FieldViewModelsExit.h"
 
 #include <QObject>
 #include <QPair>
@@ -84,9 +85,15 @@ public:
     /**
      * Before a road that leaves the fields on screen (a walk between produced chains, a move to another question, an
      * Add): storeShownValues, and when a field refused its value the inspector is told, naming it, and false says
-     * the road stays where it is.
+     * the road stays where it is. A recording under way stays with its component and holds no road.
      */
     bool storeBeforeLeaving();
+    /**
+     * A road out of the fields on screen that cannot stay (the execution screen left, another execution opened):
+     * with storeFirst what each shows is stored, while its execution is still loaded; every view model then goes
+     * through the one exit, which keeps what still waits with its field and owner. The list is empty afterwards.
+     */
+    void closeFields(bool storeFirst);
     /** What the inspector is told when a road stays because the fields named refused what they show. */
     static QString notStoredOnLeavingText(const QStringList &headers);
     /** What the inspector is told at the end of a sign-in when what the fields named show could not even be kept. */
@@ -107,7 +114,7 @@ public:
     Q_INVOKABLE int computeInvalidComponentIndex() const;
     /** The first component whose answer is neither empty nor valid; -1 when none. */
     Q_INVOKABLE int invalidSavedComponentIndex() const;
-    /** Parks the recording tracks and destroys the other view models; emits nothing. */
+    /** Parks the recording tracks and ends the other view models through the one exit; emits nothing. */
     Q_INVOKABLE void clearComponentViewModels();
     /** Reopens the question at the context's position (or the innermost chain manager's), then rebuilds. */
     Q_INVOKABLE void reloadAll();
@@ -193,13 +200,12 @@ signals:
     void canGoNextChainChanged(bool canGoNext);
 
 private:
-    /** A field that refused or did not store what it shows: its header, and its view model while it lives. */
-    using RefusedValue = QPair<QString, QPointer<BaseComponentViewModel>>;
-    using RefusedValues = QList<RefusedValue>;
-    /** storeShownValues, giving the fields that refused or did not store what they show. */
-    RefusedValues storeShownValuesLeavingRefused();
-    /** The headers given, each in quotes; the empty ones left out. */
-    static QStringList namedFields(const QStringList &headers);
+    /**
+     * Where every view model of the list ends, whatever ends it: what one still shows and has not stored is kept
+     * with its field (the inspector told when even that fails, unless told is false), a recording track is parked,
+     * and the others are destroyed.
+     */
+    void endViewModels(ComponentViewModels &going, bool tell = true);
     BaseComponentViewModel *createViewModel(const ComponentItem &item) const;
     /** Moves the components whose camera is open off the list into m_waitingForCamera. */
     void keepWaitingForCamera();
@@ -245,5 +251,6 @@ private:
     QString m_currentQuestionDescription;
     QString m_searchString;
     QStringList m_statusFilter;
+    FieldViewModelsExit m_exit;
     ComponentViewModelFactory m_factory;
 };

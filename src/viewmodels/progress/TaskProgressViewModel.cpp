@@ -674,6 +674,8 @@ void TaskProgressViewModel::forgetSendsUnderWay()
 
 void TaskProgressViewModel::leaveExecution()
 {
+    if (m_closeFields)
+        m_closeFields(true);
     const boost::optional<int> left = m_context->executionId();
     m_context->setExecutionId(boost::none);
     m_context->clearChainManagerStack();
@@ -729,6 +731,9 @@ bool TaskProgressViewModel::isVksPageOpen() const
 
 void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QString &taskType)
 {
+    // The fields of the execution shown until now go before another is loaded, their values kept.
+    if (m_closeFields)
+        m_closeFields(false);
     qInfo() << "Loading data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kOurTasks);
@@ -742,6 +747,8 @@ void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QStrin
 void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId,
                                                        const QString &taskType, int standardEntityId)
 {
+    if (m_closeFields)
+        m_closeFields(false);
     qInfo() << "Loading vask data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kVaskActivities);
@@ -756,6 +763,8 @@ void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QS
 void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId,
                                                          const QString &taskType, const QString &extraId)
 {
+    if (m_closeFields)
+        m_closeFields(false);
     qInfo() << "Loading notice data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kNotices);

@@ -103,7 +103,8 @@ public:
     Q_INVOKABLE bool isVksPageOpen() const;
     /**
      * The execution screen was left: no execution is open any more, so the queue sends and cleans up
-     * the one shown until now as any other; files the queue kept only because it was shown go now.
+     * the one shown until now as any other; files the queue kept only because it was shown go now. What its
+     * fields showed is stored or kept first, so that the queue never sends the answers it replaced.
      */
     Q_INVOKABLE void leaveExecution();
     /**
@@ -142,6 +143,12 @@ public:
      * or tells the inspector which refused and gives false, and the step stays (DoNothing).
      */
     void setLeaveStore(const std::function<bool()> &store) { m_leaveStore = store; }
+    /**
+     * What a road that leaves the open execution's fields without staying runs first: the components page stores
+     * what they show (when asked to store: the screen left) or keeps it with its field (another execution opened,
+     * whose graph may be in place already), and ends them.
+     */
+    void setFieldsClose(const std::function<void(bool store)> &close) { m_closeFields = close; }
     void setIsCallActive(bool isCallActive);
     bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
@@ -224,6 +231,7 @@ private:
     bool m_isVksPageOpen = false;
     std::function<QStringList()> m_storeTypedText;
     std::function<bool()> m_leaveStore;
+    std::function<void(bool store)> m_closeFields;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;
 };
