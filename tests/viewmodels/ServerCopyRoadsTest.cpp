@@ -1292,7 +1292,8 @@ private slots:
             const int before = scene.messages().size();
             body = scene.send();
             const QStringList told = scene.messages().mid(before);
-            QCOMPARE(told, replaced ? QStringList{replacing, sentText} : QStringList{sentText});
+            const QStringList expected = replaced ? QStringList({replacing, sentText}) : QStringList({sentText});
+            QCOMPARE(told, expected);
         }
 
         QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
