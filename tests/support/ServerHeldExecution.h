@@ -2,6 +2,7 @@
 
 #include "TestHttpServer.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,8 +14,9 @@
  * The server's copy of an own task's execution, as a server that keeps what it took holds it: it gives the content
  * with the answers of the latest send it took (the latest send stands) as its selected chains, when the execution is
  * fetched and when it is assigned, and accepts every answers send. serve() puts the copy held now on the loopback
- * server; takeLastSend() takes the last send it received, as the real server does; take() stands for a send of
- * another phone of the account, or a change made on the server, in the same form.
+ * server; takeLastSend() takes the last send it received, as the real server does, completed when it came; take()
+ * stands for a send of another phone of the account, or a change made on the server, in the same form, a minute
+ * after anything it took before. completedList() is its list of completed tasks, naming when it took the latest.
  */
 class ServerHeldExecution
 {
@@ -32,11 +34,26 @@ public:
     QString assignPath() const { return QStringLiteral("/api/v1/actor/executions/%1/assign").arg(m_executionId); }
     QString answersPath() const { return QStringLiteral("/api/v1/executions/%1/answers").arg(m_executionId); }
 
-    /** The answers of a send (its "question_chains") become what the server holds, and what it gives from now on. */
+    /**
+     * The answers of a send of another phone (its "question_chains") become what the server holds, and what it gives
+     * from now on; completed a minute after the latest it took, and after now.
+     */
     void take(const QJsonObject &answersBody)
     {
-        m_held = answersBody.value(QStringLiteral("question_chains")).toArray();
-        serve();
+        takeAt(answersBody, qMax(QDateTime::currentSecsSinceEpoch(), m_latest) + 60);
+    }
+
+    /** When the server took what it holds; 0 when it took nothing. */
+    qint64 completedAt() const { return m_completedAt; }
+
+    /** The server's list of completed tasks: the task, completed when it took what it holds. */
+    QByteArray completedList() const
+    {
+        return QStringLiteral(R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":%1,)"
+                              R"("name":"Проверка","completed_at":%2}]}]})")
+            .arg(m_executionId)
+            .arg(m_completedAt)
+            .toUtf8();
     }
 
     /** The execution's status as the server gives it with the content ("in_progress": taken on another phone). */
@@ -54,7 +71,7 @@ public:
         const QList<TestHttpServer::Request> sends = m_server.requests(QStringLiteral("POST"), answersPath());
         if (sends.isEmpty())
             return false;
-        take(QJsonDocument::fromJson(sends.last().body).object());
+        takeAt(QJsonDocument::fromJson(sends.last().body).object(), sends.last().receivedAt);
         return true;
     }
 
@@ -130,6 +147,14 @@ public:
     }
 
 private:
+    void takeAt(const QJsonObject &answersBody, qint64 at)
+    {
+        m_held = answersBody.value(QStringLiteral("question_chains")).toArray();
+        m_completedAt = at;
+        m_latest = qMax(m_latest, at);
+        serve();
+    }
+
     /** The content's type of a component; empty when the content lacks it. */
     QString typeOf(int componentId) const
     {
@@ -193,4 +218,6 @@ private:
     QJsonObject m_content;
     int m_executionId = 0;
     QJsonArray m_held;
+    qint64 m_completedAt = 0;
+    qint64 m_latest = 0;
 };

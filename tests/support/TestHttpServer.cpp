@@ -4,6 +4,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <QDateTime>
 #include <QMap>
 
 #include <algorithm>
@@ -255,6 +256,7 @@ struct TestHttpServer::Private
             });
         }
 
+        record.receivedAt = QDateTime::currentSecsSinceEpoch();
         Reply reply;
         bool known = false;
         {

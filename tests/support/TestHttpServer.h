@@ -76,6 +76,8 @@ public:
         QByteArray body;
         /** The parts of a multipart body, in arrival order. */
         QList<Part> parts;
+        /** When the whole request had come, in seconds since the epoch: the server's own clock. */
+        qint64 receivedAt = 0;
 
         /** The first value of a header, compared without case; null when absent. */
         QByteArray header(const QByteArray &name) const;

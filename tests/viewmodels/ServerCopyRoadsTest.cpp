@@ -1,5 +1,6 @@
 #include "EventWait.h"
 #include "FakeDBusService.h"
+#include "MediaFiles.h"
 #include "MetaCall.h"
 #include "RefusedInserts.h"
 #include "ServerHeldExecution.h"
@@ -8,6 +9,7 @@
 #include "TestRegistry.h"
 
 #include "engine/answers/text/StringAnswer.h"
+#include "interactors/progress/ServerCopyReload.h"
 #include "interactors/tasks/TasksExecutedRootInteractor.h"
 #include "storage/database/UnsentExecutions.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
@@ -15,9 +17,14 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
@@ -491,15 +498,8 @@ OtherPhoneSend sendFromOtherPhone(const Answers &answers)
     return sent;
 }
 
-/** The server's own list without the task, and its completed list naming it completed at the time. */
+/** The server's own list without the task. */
 const QByteArray noOwnTasks = R"({"executions_available":[],"executions_assigned":[]})";
-QByteArray completedListing(qint64 completedAt)
-{
-    return QStringLiteral(R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":42,)"
-                          R"("name":"Проверка","completed_at":%1}]}]})")
-        .arg(completedAt)
-        .toUtf8();
-}
 
 const QString sentText = QStringLiteral("INFO: Данные успешно отправлены");
 const QString newerText = QStringLiteral("на сервере более новые ответы по заданию №42");
@@ -516,7 +516,8 @@ struct OpenPageScene : ServerCopyScene
     TasksExecutedRootInteractor executed{client.repository.get(), &filters, tasks.get(), geoManager.get()};
     TaskListModel list{&taskLists, &info, &networkState, &stateModel, geoManager.get(), &progressLists, &executed};
 
-    OpenPageScene()
+    explicit OpenPageScene(const char *executionContent = content)
+        : ServerCopyScene(executionContent)
     {
         addComponentViewModelMakers(components.factory());
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
@@ -524,14 +525,14 @@ struct OpenPageScene : ServerCopyScene
                           R"({"filters":[],"global_filters":[]})");
     }
 
-    /** The main list pulled down: the server lists the task completed at the time, no longer among the own. */
-    void refreshLists(qint64 completedAt)
+    /** The main list pulled down: the server lists the task completed when it took it, no longer among the own. */
+    void refreshLists()
     {
         const QString path = QStringLiteral("/api/v1/actor/executions");
         TestHttpServer::Reply own;
         own.body = noOwnTasks;
         server().setNextReply(QStringLiteral("POST"), path, own);
-        server().setReply(QStringLiteral("POST"), path, 200, completedListing(completedAt));
+        server().setReply(QStringLiteral("POST"), path, 200, held.completedList());
         const int asked = requests(QStringLiteral("POST"), path).size();
         invoke(&list, "refreshTasks");
         TRY_COMPARE(requests(QStringLiteral("POST"), path).size(), asked + 2);
@@ -582,11 +583,140 @@ struct OpenPageScene : ServerCopyScene
     }
 };
 
+/**
+ * Execution 42: chain 40 with question 7 (text 100) and question 8 (text 101, photos 102, a recording 103 and a chain
+ * manager 104 that produces chain 50, whose question 9 holds text 105).
+ */
+const char filesContent[] = R"({
+  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "project_component_params": [
+    {"id": 1, "question_component_id": 104, "execution_id": 42, "question_id": 8,
+     "params": {"produced_chain": {"question_chain_id": 50}}}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 42, "questions": [
+      {"id": 7, "title": "first", "position": 1, "question_components": [
+        {"id": 100, "type": "text", "position": 1, "header": "one", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1}]},
+      {"id": 8, "title": "second", "position": 2, "question_components": [
+        {"id": 101, "type": "text", "position": 1, "header": "two", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1},
+        {"id": 102, "type": "gallery", "position": 2, "header": "photos", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1},
+        {"id": 103, "type": "audio", "position": 3, "header": "recording", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1},
+        {"id": 104, "type": "chain_manager", "position": 4, "header": "rooms", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1}]}]},
+    {"id": 50, "name": "room", "stage_id": 1, "position": 2, "sort_type": "default", "executionId": 42,
+     "questions": [{"id": 9, "title": "room", "position": 1, "question_components": [
+        {"id": 105, "type": "text", "position": 1, "header": "room note", "executionId": 42, "questionId": 9,
+         "chainId": 50, "stageId": 1}]}]}]
+})";
+
+/** What the inspector writes after the lists refreshed, besides the fields' texts. */
+enum class Written
+{
+    Photo,
+    /** A photo added, then deleted again. */
+    PhotoDeleted,
+    Recording,
+    Chain,
+};
+
+const QString imagesPath = QStringLiteral("/api/v1/executions/42/images");
+const QString audiosPath = QStringLiteral("/api/v1/executions/42/audios");
+
+/** The page with the files and the chain manager of filesContent. */
+struct FilesPageScene : OpenPageScene
+{
+    QTemporaryDir scratch;
+
+    FilesPageScene()
+        : OpenPageScene(filesContent)
+    {
+        server().setReply(QStringLiteral("POST"), imagesPath, 200, R"({"id":701,"url":"https:\/\/files.example\/701.jpg"})");
+        server().setReply(QStringLiteral("POST"), audiosPath, 200, R"({"id":702,"url":"https:\/\/files.example\/702.wav"})");
+    }
+
+    /** Writes as the page does; false when the page did not take it. */
+    bool write(Written what)
+    {
+        switch (what) {
+        case Written::Photo:
+        case Written::PhotoDeleted: {
+            BaseComponentViewModel *photos = field(8, 102);
+            if (!photos)
+                return false;
+            invoke(photos, "onCameraButtonClick");
+            const QString path = invoke(photos, "photoPath").toString();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(MediaFiles::jpegWithExif()) <= 0)
+                return false;
+            file.close();
+            invoke(photos, "savePhotoAttachment", {path});
+            if (photos->property("attachmentsCount").toInt() != 1)
+                return false;
+            if (what == Written::PhotoDeleted)
+                invoke(photos, "deleteAttachment", {0});
+            return photos->property("attachmentsCount").toInt() == (what == Written::Photo ? 1 : 0);
+        }
+        case Written::Recording: {
+            // What the recorder's end attaches, with the component's limits.
+            const QString path = scratch.filePath(QStringLiteral("recorded.wav"));
+            return MediaFiles::writeWav(path, 1500)
+                && !progressInteractor.addAudioToAnswer(ComponentIdItem(103, 40, position(), 8, 42), path, 0, 0)
+                        .isEmpty();
+        }
+        case Written::Chain: {
+            BaseComponentViewModel *manager = field(8, 104);
+            if (!manager)
+                return false;
+            const int before = producedChains();
+            invoke(manager, "onClickedAdd");
+            return producedChains() == before + 1;
+        }
+        }
+        return false;
+    }
+
+    /** How many instances of chain 50 the phone holds. */
+    static int producedChains()
+    {
+        QSqlQuery query;
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM answeredchaindata WHERE executionId = 42 AND chainId = 50"))
+            || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
+    /** Whether the send carries what was written. */
+    static bool carries(const QJsonObject &body, Written what)
+    {
+        switch (what) {
+        case Written::Photo:
+            return QJsonDocument(ServerHeldExecution::componentIn(body, 102)).toJson().contains("701");
+        case Written::PhotoDeleted:
+            return !QJsonDocument(ServerHeldExecution::componentIn(body, 102)).toJson().contains("701");
+        case Written::Recording:
+            return QJsonDocument(ServerHeldExecution::componentIn(body, 103)).toJson().contains("702");
+        case Written::Chain:
+            for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
+                if (chain.toObject().value(QStringLiteral("id")).toInt() == 50)
+                    return true;
+            }
+            return false;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(Before)
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(Written)
 
 /**
  * Where the phone holds nothing unsent of a task, what the server gives (another phone's send, a change made on the
@@ -904,17 +1034,18 @@ private slots:
         QTest::addColumn<Before>("before");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("generated");
 
         for (const bool saved : {false, true}) {
             const char *how = saved ? "typed and saved" : "typed, left unsaved";
-            QTest::addRow("opened only, %s", how) << Before::OpenedOnly << saved << QString();
-            QTest::addRow("sent from this phone before, %s", how) << Before::Sent << saved << QString();
+            QTest::addRow("opened only, %s", how) << Before::OpenedOnly << saved << QString() << false;
+            QTest::addRow("sent from this phone before, %s", how) << Before::Sent << saved << QString() << false;
             // The first Send meets no network: nothing is stored or marked to go; online again, the next one goes.
             QTest::addRow("offline first, %s", how)
-                << Before::OpenedOnly << saved << QStringLiteral("Нет доступа к интернету");
+                << Before::OpenedOnly << saved << QStringLiteral("Нет доступа к интернету") << false;
         }
-        // A value the page wrote otherwise than through a field's save: not loaded again, nothing goes.
-        QTest::addRow("generated value written") << Before::OpenedOnly << true << newerText;
+        // A value the page wrote otherwise than through a field's save is the page's as well: it goes over the copy.
+        QTest::addRow("generated value written") << Before::OpenedOnly << true << QString() << true;
     }
 
     void aPageLeftOpenSendsOverTheServersNewerCopy()
@@ -922,8 +1053,9 @@ private slots:
         QFETCH(Before, before);
         QFETCH(bool, saved);
         QFETCH(QString, refusal);
+        QFETCH(bool, generated);
         OpenPageScene scene;
-        const bool generated = refusal == newerText;
+        const QString mine101 = generated ? QStringLiteral("generated") : QStringLiteral("B2");
 
         // Phone A takes the task and opens its page, holding nothing unsent.
         scene.open(Road::DetailsTake);
@@ -935,7 +1067,7 @@ private slots:
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
         // Phone B finishes it and sends; the server keeps B's, and lists the task completed.
         scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
-        scene.refreshLists(1765002000);
+        scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
 
         // Back on A, the page still open: the inspector types into the first question's field.
@@ -949,8 +1081,7 @@ private slots:
                 QSharedPointer<StringAnswer>::create(QStringLiteral("generated"), ValidationItem())));
 
         if (!refusal.isEmpty()) {
-            if (!generated)
-                QVERIFY(scene.goOffline());
+            QVERIFY(scene.goOffline());
             const int posts = scene.answerPosts();
             const QStringList told = scene.pressSendUntilTold();
             QVERIFY2(told.size() == 1 && told.first().startsWith(QLatin1String("ERROR: "))
@@ -958,29 +1089,28 @@ private slots:
                      qPrintable(told.join(QLatin1Char('\n'))));
             QCOMPARE(scene.answerPosts(), posts);
             QCOMPARE(scene.stored(100), saved ? QStringLiteral("typed on A") : stored100);
-            QCOMPARE(scene.stored(101), generated ? QStringLiteral("generated") : stored101);
+            QCOMPARE(scene.stored(101), stored101);
             QCOMPARE(scene.storage()->getExecutions(42).value(0).isReadyToSend, false);
-            if (generated)
-                return;
             scene.connman.setState(QStringLiteral("online"));
             TRY_VERIFY(scene.networkState.isNetworkAvailable());
         }
 
         const QJsonObject body = scene.send();
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("typed on A")));
-        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(mine101));
         QCOMPARE(scene.messages().last(), sentText);
         QCOMPARE(scene.stored(100), QStringLiteral("typed on A"));
-        QCOMPARE(scene.stored(101), QStringLiteral("B2"));
+        QCOMPARE(scene.stored(101), mine101);
         QCOMPARE(scene.shown(7, 100), QStringLiteral("typed on A"));
-        QCOMPARE(scene.shown(8, 101), QStringLiteral("B2"));
+        QCOMPARE(scene.shown(8, 101), mine101);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
         // The other phone's untouched answer goes back as the same answer.
-        QCOMPARE(ServerHeldExecution::componentIn(body, 101).value(QStringLiteral("uuid")).toString(),
-                 ServerHeldExecution::uuidOf(101));
+        if (!generated)
+            QCOMPARE(ServerHeldExecution::componentIn(body, 101).value(QStringLiteral("uuid")).toString(),
+                     ServerHeldExecution::uuidOf(101));
 
         // The next refresh lists the same completion: nothing newer is known, and a correction goes as stored.
-        scene.refreshLists(1765002000);
+        scene.refreshLists();
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
         QVERIFY(scene.typeInto(8, 101, QStringLiteral("corrected"), true));
         const QJsonObject correction = scene.send();
@@ -1031,7 +1161,7 @@ private slots:
         QVERIFY(scene.type(8, 101, QStringLiteral("A2")));
         QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
         scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
-        scene.refreshLists(1765002000);
+        scene.refreshLists();
         BaseComponentViewModel *typed = scene.typeInto(7, 100, QStringLiteral("typed on A"), saved);
         QVERIFY(typed);
 
@@ -1067,6 +1197,122 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("typed on A")));
         QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
         QCOMPARE(scene.stored(101), QStringLiteral("B2"));
+        QCOMPARE(scene.messages().last(), sentText);
+    }
+
+    /**
+     * The inspector sends, the page stays and the lists refresh; then writes more than a field's text (a photo, one
+     * deleted again, a recording, a produced chain) and sends, online or first offline. What this phone itself sent
+     * is no news: nothing is loaded again and everything goes. Where another phone sent after it, the Send never
+     * refuses for good: the other phone's answers go where this phone changed nothing since, with what it wrote,
+     * or, where that cannot be joined (a chain), the phone's answers go whole and it says so first. The server then
+     * holds what the inspector last gave, and the inspector was told it went; the next refresh finds nothing newer.
+     */
+    void aWriteAfterTheListsRefreshedIsNeverStuck_data()
+    {
+        QTest::addColumn<bool>("otherPhone");
+        QTest::addColumn<Written>("written");
+        QTest::addColumn<bool>("offline");
+
+        const QList<QPair<const char *, Written>> writes = {{"a photo", Written::Photo},
+                                                            {"a photo deleted again", Written::PhotoDeleted},
+                                                            {"a recording", Written::Recording},
+                                                            {"a chain", Written::Chain}};
+        for (const bool otherPhone : {false, true}) {
+            for (const auto &write : writes) {
+                for (const bool offline : {false, true}) {
+                    QTest::addRow("%s, %s, %s", otherPhone ? "another phone sent after" : "own send", write.first,
+                                  offline ? "sent offline first" : "online")
+                        << otherPhone << write.second << offline;
+                }
+            }
+        }
+    }
+
+    void aWriteAfterTheListsRefreshedIsNeverStuck()
+    {
+        QFETCH(bool, otherPhone);
+        QFETCH(Written, written);
+        QFETCH(bool, offline);
+        FilesPageScene scene;
+
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
+        QCOMPARE(scene.messages().last(), sentText);
+        if (otherPhone)
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+        const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
+
+        QVERIFY(scene.write(written));
+        // The other phone's answers are joined with the photo or the recording; a chain cannot be: the phone's go.
+        const bool joined = otherPhone && written != Written::Chain;
+        const QString first = joined ? QStringLiteral("B1") : QStringLiteral("A1");
+        const QString second = joined ? QStringLiteral("B2") : QStringLiteral("A2");
+        const QString replacing = QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42);
+        const bool replaced = otherPhone && !joined;
+
+        QJsonObject body;
+        if (offline) {
+            QVERIFY(scene.goOffline());
+            const QStringList told = scene.pressSendUntilTold();
+            const QString last = told.value(told.size() - 1);
+            if (joined) {
+                // The other phone's answers load before the Send: nothing goes until the network is back.
+                QVERIFY2(told.size() == 1 && last.startsWith(QLatin1String("ERROR: Нет доступа к интернету. На "
+                                                                            "сервере более новые ответы")),
+                         qPrintable(told.join(QLatin1Char('\n'))));
+                scene.connman.setState(QStringLiteral("online"));
+                TRY_VERIFY(scene.networkState.isNetworkAvailable());
+                body = scene.send();
+                QCOMPARE(scene.messages().last(), sentText);
+            } else {
+                // Marked to go, it goes with the queue when the network is back.
+                QVERIFY2(last.startsWith(QLatin1String("WARNING: Нет доступа к интернету. Данные сохранены")),
+                         qPrintable(told.join(QLatin1Char('\n'))));
+                QCOMPARE(told.size(), replaced ? 2 : 1);
+                if (replaced)
+                    QCOMPARE(told.first(), replacing);
+                QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForNetwork);
+                const int posts = scene.answerPosts();
+                scene.connman.setState(QStringLiteral("online"));
+                TRY_VERIFY(scene.networkState.isNetworkAvailable());
+                emit scene.progressModel.restartBackgroundSending();
+                TRY_COMPARE(scene.answerPosts(), posts + 1);
+                TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+                QVERIFY(scene.held.takeLastSend());
+                body = QJsonDocument::fromJson(
+                           scene.requests(QStringLiteral("POST"), scene.held.answersPath()).last().body)
+                           .object();
+            }
+        } else {
+            const int before = scene.messages().size();
+            body = scene.send();
+            const QStringList told = scene.messages().mid(before);
+            const QStringList expected = replaced ? QStringList({replacing, sentText}) : QStringList({sentText});
+            QCOMPARE(told, expected);
+        }
+
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(first));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(second));
+        QVERIFY2(FilesPageScene::carries(body, written), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.stored(100), first);
+        QCOMPARE(scene.stored(101), second);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 0));
+
+        // What the phone sent is no news: the next refresh marks nothing, and a correction goes as stored.
+        scene.refreshLists();
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("corrected"), true));
+        const QJsonObject correction = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(QStringLiteral("corrected")));
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 101), QJsonValue(second));
+        QVERIFY(FilesPageScene::carries(correction, written));
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 0));
         QCOMPARE(scene.messages().last(), sentText);
     }
 };

@@ -25,6 +25,24 @@ AnswerWrites::AnswerWrites(TaskStateManager *taskStateManager, LocalStorage *sto
 
 bool AnswerWrites::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
+    SqlTransaction transaction;
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    if (!storeValue(key, answer))
+        return false;
+    followSave(key, before);
+    return transaction.commit();
+}
+
+void AnswerWrites::followSave(const ComponentIdItem &key, const boost::optional<qint64> &before)
+{
+    // Saved over a content the server holds newer, the answer is the page's, kept when that copy is loaded again.
+    // Not followed, the execution only counts as written to otherwise: its Send sends the phone's answers whole.
+    if (before && !NewerServerCopies::followSave(key, *before))
+        qWarning() << "The answer of" << key << "is not kept apart from the content the server holds newer";
+}
+
+bool AnswerWrites::storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
     const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
         const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
             key.executionId, key.chainId, key.answeredPosition, key.componentId);
@@ -51,16 +69,13 @@ bool AnswerWrites::saveAnswerAndRebuild(const ComponentIdItem &key, const QShare
     // The copies in memory follow a rollback: storage's revision grows, and they are read again.
     SqlTransaction transaction;
     const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
-    if (!saveGeneratedValue(key, answer))
+    if (!storeValue(key, answer))
         return false;
     if (!m_taskProgress->rebuildAnsweredChains()) {
         qWarning() << "The answered chains after component" << key << "were not stored: its answer is not kept";
         return false;
     }
-    // Saved over a content the server holds newer, the answer is the page's, kept when that copy is loaded again.
-    // Not followed, the execution only counts as written to otherwise: its Send refuses rather than send it older.
-    if (before && !NewerServerCopies::followSave(key, *before))
-        qWarning() << "The answer of" << key << "is not kept apart from the content the server holds newer";
+    followSave(key, before);
     return transaction.commit();
 }
 

@@ -45,6 +45,10 @@ public:
                                                                                  int chainId);
 
 private:
+    /** The write of saveGeneratedValue, the newer server copy's following aside. */
+    [[nodiscard]] bool storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** The key's answer was written, the execution's revision being before first (NewerServerCopies::followSave). */
+    static void followSave(const ComponentIdItem &key, const boost::optional<qint64> &before);
     /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
     QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
     /** The graph state of the row's component follows the row, when the loaded execution's graph holds it. */

@@ -29,11 +29,11 @@ NewerServerCopies::Standing ServerCopyReload::standingOf(int executionId) const
     return NewerServerCopies::standingOf(executionId);
 }
 
-QString ServerCopyReload::blockedText(int executionId)
+QString ServerCopyReload::replacingText(int executionId)
 {
-    return ProgressText::text("Ответы не отправлены: на сервере более новые ответы по заданию №%1, а на устройстве "
-                              "после этого изменены не только ответы полей (файлы, цепочки, точки). Отправка "
-                              "заменила бы новые ответы сервера старыми.")
+    return ProgressText::text("На сервере более новые ответы по заданию №%1, а на устройстве после этого изменены не "
+                              "только ответы полей и файлы (цепочки, точки): их не соединить, поэтому отправляются "
+                              "ответы устройства, и они заменят ответы сервера.")
         .arg(executionId);
 }
 
@@ -49,7 +49,7 @@ void ServerCopyReload::reload(int executionId, const std::function<void()> &succ
 {
     const NewerServerCopies::Standing standing = standingOf(executionId);
     if (standing.kind != NewerServerCopies::Standing::Kind::Reloadable) {
-        error(NetworkFailure(blockedText(executionId), NetworkFailure::Unsendable));
+        error(NetworkFailure(replacingText(executionId), NetworkFailure::Unsendable));
         return;
     }
     // The page's answers as stored now: they go over the server's copy once it is stored.

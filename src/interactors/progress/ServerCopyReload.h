@@ -35,8 +35,11 @@ public:
      */
     void reload(int executionId, const std::function<void()> &success, const ErrorCallback &error);
 
-    /** What the inspector is told when the Send refuses: the server holds newer answers, not loaded again. */
-    static QString blockedText(int executionId);
+    /**
+     * What the inspector is told when the Send sends the phone's answers over the server's newer ones: what the phone
+     * wrote since cannot be joined to them.
+     */
+    static QString replacingText(int executionId);
     /** What the inspector is told when loading the newer answers failed with the text. */
     static QString failedText(int executionId, const QString &reason);
 

@@ -66,14 +66,16 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                         }
                         tasks.append(task);
                     }
-                    // A completion the phone did not know of: the server holds the task newer than the content
-                    // it took, unless it took it since the completion was listed to it (a copy of the same then).
-                    // Recorded before the rows: a list not stored finds the completion unknown again.
+                    // A completion later than the phone knows of: the server holds the task newer than the
+                    // content it took, unless it took it since the completion was listed to it (a copy of the same
+                    // then). The row knows the last completion listed, or this phone's own accepted send: one no
+                    // later is that send or one it replaced. Recorded before the rows: a list not stored finds the
+                    // completion unknown again.
                     QList<int> newer;
                     for (const TaskItem &task : qAsConst(tasks)) {
                         const QList<TaskItem> stored = taskRepository->getTasksByExecutionId(task.executionId);
                         if (task.completionTime > 0 && !stored.isEmpty()
-                            && stored.first().completionTime != task.completionTime)
+                            && stored.first().completionTime < task.completionTime)
                             newer.append(task.executionId);
                     }
                     const bool recorded = NewerServerCopies::recordListedNewer(newer);

@@ -8,9 +8,10 @@
 
 /**
  * The executions the task lists learned the server holds newer than the content the phone took, while they held
- * nothing the server has not taken, and the answers the open page's fields saved to them since. A Send from the
- * page loads the server's copy again first, keeping those answers; a content the phone takes ends it. Reads and
- * writes the default connection.
+ * nothing the server has not taken, and the answers the phone wrote to them since (a field's save, a generated value,
+ * files added to or removed from an answer). A Send from the page loads the server's copy again first, keeping those
+ * answers; a content the phone takes, or an accepted send of the phone's, ends it. Reads and writes the default
+ * connection.
  */
 class NewerServerCopies
 {
@@ -22,9 +23,12 @@ public:
         {
             /** Nothing is known newer on the server than the content the phone holds. */
             None,
-            /** Newer on the server; written to since only by the saves of fields, whose answers are named. */
+            /** Newer on the server; written to since only by writes of answers, which are named. */
             Reloadable,
-            /** Newer on the server, and written to since otherwise too (a file, a chain, a point): not reloadable. */
+            /**
+             * Newer on the server, and written to since otherwise too (a chain, a point): what was written cannot be
+             * joined to the server's copy, and a Send sends the phone's answers whole.
+             */
             Blocked,
         };
         Kind kind = Kind::None;
@@ -38,8 +42,9 @@ public:
     [[nodiscard]] static bool recordListedNewer(const QList<int> &executionIds);
 
     /**
-     * A field saved the answer of the key, the execution's revision being revisionBefore before it: the answer is the
-     * page's, provided every write since the execution was found newer was such a save. Whether it was stored.
+     * The answer of the key was written (with its files), the execution's revision being revisionBefore before it:
+     * the answer is the page's, provided every write since the execution was found newer was such a write. Whether
+     * it was stored.
      */
     [[nodiscard]] static bool followSave(const ComponentIdItem &key, qint64 revisionBefore);
 

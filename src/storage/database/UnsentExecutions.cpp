@@ -2,8 +2,10 @@
 
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/KeptShownValues.h"
+#include "storage/database/NewerServerCopies.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -184,13 +186,19 @@ bool UnsentExecutions::isTaken(int executionId)
 bool UnsentExecutions::recordAccepted(int executionId, qint64 revision)
 {
     SqlTransaction transaction;
-    // Taken, it is no longer refused nor held.
+    // Taken, it is no longer refused nor held. The server holds this phone's answers now: whatever it was known to
+    // hold newer before is replaced by them, and the completion it lists for this send, taken no later than the
+    // phone heard of it, is no news (the task lists compare the completion they list with the row's).
     return storeTaken(executionId, QStringLiteral(":revision"), revision)
         && execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
         && execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
-        && transaction.commit();
+        && execBound(QStringLiteral("UPDATE taskdbitem SET completionTime = :at WHERE executionId = :id "
+                                    "AND COALESCE(completionTime, 0) < :at"),
+                     {{QStringLiteral(":id"), executionId},
+                      {QStringLiteral(":at"), QDateTime::currentSecsSinceEpoch()}})
+        && NewerServerCopies::forget(executionId) && transaction.commit();
 }
 
 boost::optional<QHash<int, UnsentExecutions::WaitingWork>> UnsentExecutions::waitingWork()

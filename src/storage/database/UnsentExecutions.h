@@ -124,7 +124,10 @@ public:
      */
     [[nodiscard]] static bool recordListedDone(const QList<QPair<int, int>> &executionTasks);
 
-    /** An accepted reply acknowledged the execution as it was at the revision. */
+    /**
+     * An accepted reply acknowledged the execution as it was at the revision: it is what the server holds, newer than
+     * anything known of it before, and completed no later than now.
+     */
     [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision);
 
     /**

@@ -6,6 +6,7 @@
 #include "engine/answers/attachments/GalleryAnswer.h"
 #include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "storage/dao/SqlTransaction.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/PositionRepository.h"
@@ -100,6 +101,7 @@ QList<AttachmentItem> ComponentAttachmentRepository::addAudioToAnswer(const Comp
     const QList<AttachmentItem> attached = addAudioToAnswer(key, localPath);
     if (attached.isEmpty())
         return {};
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
     const boost::optional<ComponentItem> item =
         m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     const QSharedPointer<AudioAnswer> audio = item ? item->answer.dynamicCast<AudioAnswer>() : nullptr;
@@ -108,7 +110,10 @@ QList<AttachmentItem> ComponentAttachmentRepository::addAudioToAnswer(const Comp
         return {};
     }
     audio->setDurationLimits(shortestMs, longestMs);
-    if (!m_storage->saveAnswer(key, audio) || !transaction.commit())
+    if (!m_storage->saveAnswer(key, audio))
+        return {};
+    followWrite(key, before);
+    if (!transaction.commit())
         return {};
     return attached;
 }
@@ -129,15 +134,26 @@ QList<AttachmentItem> ComponentAttachmentRepository::storeAndAttach(const Compon
 {
     // A row that no answer names would still be uploaded: the row and its id in the answer go together.
     SqlTransaction transaction;
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
     const AttachmentItem stored = store();
     if (stored.id == 0) {
         qWarning() << "The file of" << key << "was not stored";
         return {};
     }
     const QList<AttachmentItem> attached = attachToAnswer(key, stored);
-    if (attached.isEmpty() || !transaction.commit())
+    if (attached.isEmpty())
+        return {};
+    followWrite(key, before);
+    if (!transaction.commit())
         return {};
     return attached;
+}
+
+void ComponentAttachmentRepository::followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before) const
+{
+    // Not followed, the execution only counts as written to otherwise: its Send then sends the phone's answers.
+    if (before && !NewerServerCopies::followSave(key, *before))
+        qWarning() << "The files of" << key << "are not kept apart from the content the server holds newer";
 }
 
 AttachmentItem ComponentAttachmentRepository::addVideoAttachment(const ComponentIdItem &key, const QString &localPath)
@@ -283,6 +299,20 @@ QList<int> ComponentAttachmentRepository::addAttachmentId(const ComponentIdItem 
 
 boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeAttachment(
     const ComponentIdItem &key, const AttachmentItem &attachment)
+{
+    SqlTransaction transaction;
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    const boost::optional<QList<AttachmentItem>> left = removeFromAnswer(key, attachment);
+    if (!left)
+        return boost::none;
+    followWrite(key, before);
+    if (!transaction.commit())
+        return boost::none;
+    return left;
+}
+
+boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeFromAnswer(const ComponentIdItem &key,
+                                                                                       const AttachmentItem &attachment)
 {
     // The row goes only with its id in the answer: an answer naming a deleted row fails every upload.
     SqlTransaction transaction;

@@ -95,6 +95,14 @@ private:
     [[nodiscard]] AttachmentItem addLocalAttachment(const ComponentIdItem &key, AttachmentItem item);
     /** Runs store, which adds a row, and attaches what it gave in one write; empty when either failed. */
     [[nodiscard]] QList<AttachmentItem> storeAndAttach(const ComponentIdItem &key, const std::function<AttachmentItem()> &store);
+    /** What removeAttachment promises, but for the answer's following of a newer server copy. */
+    [[nodiscard]] boost::optional<QList<AttachmentItem>> removeFromAnswer(const ComponentIdItem &key,
+                                                                          const AttachmentItem &attachment);
+    /**
+     * The answer of the key and its files were written, the execution's revision being before first: over a content
+     * the server holds newer they are the page's, kept when that copy is loaded again (NewerServerCopies::followSave).
+     */
+    void followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before) const;
     /** The position an answer is stamped with; not valid while the device has no fix of this run. */
     AnswerGeoData positionStamp() const;
     /** The id asked for when no other file holds it, else the next free one. */

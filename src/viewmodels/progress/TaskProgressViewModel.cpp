@@ -341,10 +341,12 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
         return;
     }
     // The lists learned the server holds the task newer than the content the page was built from: its rows would
-    // go over the server's. Nothing is stored, marked or sent until the server's copy is loaded again.
+    // go over the server's. The server's copy is loaded again first, with what the page wrote since kept over it;
+    // where more than that was written (a chain, a point), the phone's answers go whole, as the reopening told.
     if (newer.kind == NewerServerCopies::Standing::Kind::Blocked) {
-        qWarning() << "Execution" << *open << "is newer on the server and was written to otherwise: not sent";
-        m_infoConnectionsModel->showErrorMessageUi(ServerCopyReload::blockedText(*open));
+        qWarning() << "Execution" << *open << "is newer on the server and was written to otherwise: its rows go";
+        m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::replacingText(*open));
+        sendShownAnswers(isCallActive);
         return;
     }
     if (!m_networkStateInteractor->isNetworkAvailable()) {
