@@ -215,30 +215,30 @@ bool AgentSettings::isEndedSignIn(const QByteArray &values) const
 
 bool AgentSettings::clearCredentials(bool *signInKept)
 {
-    // Cut to nothing, never rewritten: this needs no space, so that a full disk cannot keep the account
-    // signed in for the next start.
-    QFile file(m_signInFilePath);
-    QByteArray kept;
-    bool forgotten = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!forgotten) {
-        qWarning().noquote() << "The sign-in values could not be emptied:" << file.errorString();
-        QFile values(m_signInFilePath);
-        if (values.open(QIODevice::ReadOnly))
-            kept = values.readAll();
-        values.close();
-        forgotten = kept.isEmpty() || values.remove();
-    }
     auto settings = openGroup(agentGroup);
     for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::filterType, Keys::filterParam,
                                Keys::login, Keys::password})
         settings->setValue(key, QString());
-    // Values that stay on the disk are the ended sign-in's: the next start must not open the account with them.
-    if (!forgotten)
-        settings->setValue(Keys::endedSignIn, digestOf(kept));
-    const bool written = settings.commit();
-    if (!forgotten)
-        qWarning() << (written ? "The sign-in values that stay are marked ended"
-                               : "Neither the sign-in values nor their end could be stored: the next start opens them");
+    bool written = settings.commit();
+    // Cut to nothing, never rewritten: this needs no space, so that a full disk cannot keep the account
+    // signed in for the next start.
+    QFile file(m_signInFilePath);
+    bool forgotten = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!forgotten) {
+        qWarning().noquote() << "The sign-in values could not be emptied:" << file.errorString();
+        QFile values(m_signInFilePath);
+        QByteArray kept;
+        if (values.open(QIODevice::ReadOnly))
+            kept = values.readAll();
+        values.close();
+        forgotten = kept.isEmpty() || values.remove();
+        // Values that stay on the disk are the ended sign-in's: the next start must not open the account with them.
+        if (!forgotten) {
+            settings->setValue(Keys::endedSignIn, digestOf(kept));
+            written = settings.commit() && written;
+            qWarning() << "The sign-in values that stay are marked ended:" << written;
+        }
+    }
     if (signInKept)
         *signInKept = !forgotten && !written;
     return written;
