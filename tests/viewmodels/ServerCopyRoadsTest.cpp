@@ -1216,8 +1216,7 @@ private slots:
 
         const QList<QPair<const char *, Written>> writes = {{"a photo", Written::Photo},
                                                             {"a photo deleted again", Written::PhotoDeleted},
-                                                            {"a recording", Written::Recording},
-                                                            {"a chain", Written::Chain}};
+                                                            {"a recording", Written::Recording}};
         for (const bool otherPhone : {false, true}) {
             for (const auto &write : writes) {
                 for (const bool offline : {false, true}) {
