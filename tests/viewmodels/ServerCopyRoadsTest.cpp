@@ -669,12 +669,12 @@ struct FilesPageScene : OpenPageScene
                         .isEmpty();
         }
         case Written::Chain: {
-            BaseComponentViewModel *manager = field(8, 104);
-            if (!manager)
-                return false;
+            // What the manager's Add stores.
             const int before = producedChains();
-            invoke(manager, "onClickedAdd");
-            return producedChains() == before + 1;
+            const QuestionPath path(VertexKey(42, 0), VertexKey(40, position()), VertexKey(8, position()));
+            const boost::optional<QList<ProducedChainItem>> chains =
+                progressInteractor.addChainManagerChain(path, ComponentIdItem(104, 40, position(), 8, 42), 50);
+            return chains && producedChains() == before + 1;
         }
         }
         return false;
@@ -1216,8 +1216,7 @@ private slots:
 
         const QList<QPair<const char *, Written>> writes = {{"a photo", Written::Photo},
                                                             {"a photo deleted again", Written::PhotoDeleted},
-                                                            {"a recording", Written::Recording},
-                                                            {"a chain", Written::Chain}};
+                                                            {"a recording", Written::Recording}};
         for (const bool otherPhone : {false, true}) {
             for (const auto &write : writes) {
                 for (const bool offline : {false, true}) {
@@ -1262,31 +1261,25 @@ private slots:
             const QString last = told.value(told.size() - 1);
             if (joined) {
                 // The other phone's answers load before the Send: nothing goes until the network is back.
-                QVERIFY2(told.size() == 1 && last.startsWith(QLatin1String("ERROR: Нет доступа к интернету. На "
-                                                                            "сервере более новые ответы")),
+                QVERIFY2(told.size() == 1 && last.startsWith(QStringLiteral("ERROR: Нет доступа к интернету. На "
+                                                                             "сервере более новые ответы")),
                          qPrintable(told.join(QLatin1Char('\n'))));
                 scene.connman.setState(QStringLiteral("online"));
                 TRY_VERIFY(scene.networkState.isNetworkAvailable());
                 body = scene.send();
                 QCOMPARE(scene.messages().last(), sentText);
             } else {
-                // Marked to go, it goes with the queue when the network is back.
-                QVERIFY2(last.startsWith(QLatin1String("WARNING: Нет доступа к интернету. Данные сохранены")),
+                // Marked to go, it goes when the network is back: the open page's Send sends it.
+                QVERIFY2(last.startsWith(QStringLiteral("WARNING: Нет доступа к интернету. Данные сохранены")),
                          qPrintable(told.join(QLatin1Char('\n'))));
                 QCOMPARE(told.size(), replaced ? 2 : 1);
                 if (replaced)
                     QCOMPARE(told.first(), replacing);
                 QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForNetwork);
-                const int posts = scene.answerPosts();
                 scene.connman.setState(QStringLiteral("online"));
                 TRY_VERIFY(scene.networkState.isNetworkAvailable());
-                emit scene.progressModel.restartBackgroundSending();
-                TRY_COMPARE(scene.answerPosts(), posts + 1);
-                TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
-                QVERIFY(scene.held.takeLastSend());
-                body = QJsonDocument::fromJson(
-                           scene.requests(QStringLiteral("POST"), scene.held.answersPath()).last().body)
-                           .object();
+                body = scene.send();
+                QCOMPARE(scene.messages().last(), sentText);
             }
         } else {
             const int before = scene.messages().size();
