@@ -669,12 +669,13 @@ struct FilesPageScene : OpenPageScene
                         .isEmpty();
         }
         case Written::Chain: {
-            // What the manager's Add stores.
+            // The manager's Add, as the page presses it.
+            BaseComponentViewModel *manager = field(8, 104);
+            if (!manager)
+                return false;
             const int before = producedChains();
-            const QuestionPath path(VertexKey(42, 0), VertexKey(40, position()), VertexKey(8, position()));
-            const boost::optional<QList<ProducedChainItem>> chains =
-                progressInteractor.addChainManagerChain(path, ComponentIdItem(104, 40, position(), 8, 42), 50);
-            return chains && producedChains() == before + 1;
+            invoke(manager, "onClickedAdd");
+            return producedChains() == before + 1;
         }
         }
         return false;
@@ -684,7 +685,7 @@ struct FilesPageScene : OpenPageScene
     static int producedChains()
     {
         QSqlQuery query;
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM answeredchaindata WHERE executionId = 42 AND chainId = 50"))
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM answeredchaindata WHERE executionId = 42 AND id = 50"))
             || !query.next())
             return -1;
         return query.value(0).toInt();
@@ -701,11 +702,10 @@ struct FilesPageScene : OpenPageScene
         case Written::Recording:
             return QJsonDocument(ServerHeldExecution::componentIn(body, 103)).toJson().contains("702");
         case Written::Chain:
-            for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
-                if (chain.toObject().value(QStringLiteral("id")).toInt() == 50)
-                    return true;
-            }
-            return false;
+            // A produced chain goes inside its manager's answer.
+            return QJsonDocument(ServerHeldExecution::componentIn(body, 104))
+                .toJson(QJsonDocument::Compact)
+                .contains(R"("id":50,)");
         }
         return false;
     }
@@ -1215,7 +1215,7 @@ private slots:
         QTest::addColumn<bool>("offline");
 
         const QList<QPair<const char *, Written>> writes = {{"a photo", Written::Photo},
-                                                            {"a photo deleted again", Written::PhotoDeleted},
+                                                            {"a photo deleted again", Written::PhotoDeleted}, {"a chain", Written::Chain},
                                                             {"a recording", Written::Recording}};
         for (const bool otherPhone : {false, true}) {
             for (const auto &write : writes) {
