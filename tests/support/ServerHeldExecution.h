@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -160,9 +161,11 @@ private:
     }
 
     /** A file answer (the server's ids of its files) as the server gives it back: each file with its address. */
-    QJsonValue filesNamed(const QJsonValue &answer) const
+    QJsonValue filesNamed(const QString &type, const QJsonValue &answer) const
     {
-        if (!answer.isArray() || answer.toArray().isEmpty() || !answer.toArray().first().isDouble())
+        static const QStringList fileTypes{QStringLiteral("gallery"), QStringLiteral("photo"), QStringLiteral("audio"),
+                                           QStringLiteral("video"), QStringLiteral("file")};
+        if (!fileTypes.contains(type) || !answer.isArray())
             return answer;
         QJsonArray files;
         for (const QJsonValue &id : answer.toArray())
@@ -209,7 +212,7 @@ private:
                                                   {QStringLiteral("uuid"), component.value(QStringLiteral("uuid"))},
                                                   {QStringLiteral("start_time"), component.value(QStringLiteral("start_time"))},
                                                   {QStringLiteral("end_time"), component.value(QStringLiteral("end_time"))},
-                                                  {QStringLiteral("answer"), filesNamed(answer)}});
+                                                  {QStringLiteral("answer"), filesNamed(typeOf(id), answer)}});
                 }
                 if (!components.isEmpty())
                     questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},
