@@ -1307,6 +1307,10 @@ private slots:
         QVERIFY(FilesPageScene::carries(correction, written));
         QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 0));
         QCOMPARE(scene.messages().last(), sentText);
+        // The page shows the files again, as the question's page loads them: none is fetched, none told failed.
+        QVERIFY(scene.field(8, 102) && scene.field(8, 103));
+        TRY_VERIFY(scene.busyBalanced());
+        QCOMPARE(scene.messages().last(), sentText);
     }
 
     /**
