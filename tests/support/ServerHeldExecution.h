@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -42,6 +43,10 @@ public:
     {
         takeAt(answersBody, qMax(QDateTime::currentSecsSinceEpoch(), m_latest) + 60);
     }
+
+    /** Where the server gives the file of its id from: the loopback server, which holds no file there. */
+    QString filePath(int serverId) const { return QStringLiteral("/files/%1.jpg").arg(serverId); }
+    QString fileUrl(int serverId) const { return m_server.url(filePath(serverId)); }
 
     /** When the server took what it holds; 0 when it took nothing. */
     qint64 completedAt() const { return m_completedAt; }
@@ -155,6 +160,19 @@ private:
         serve();
     }
 
+    /** A file answer (the server's ids of its files) as the server gives it back: each file with its address. */
+    QJsonValue filesNamed(const QString &type, const QJsonValue &answer) const
+    {
+        static const QStringList fileTypes{QStringLiteral("gallery"), QStringLiteral("photo"), QStringLiteral("audio"),
+                                           QStringLiteral("video"), QStringLiteral("file")};
+        if (!fileTypes.contains(type) || !answer.isArray())
+            return answer;
+        QJsonArray files;
+        for (const QJsonValue &id : answer.toArray())
+            files.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("url"), fileUrl(id.toInt())}});
+        return files;
+    }
+
     /** The content's type of a component; empty when the content lacks it. */
     QString typeOf(int componentId) const
     {
@@ -188,13 +206,13 @@ private:
                     if (answer.isNull() || answer.isUndefined())
                         continue;
                     const int id = component.value(QStringLiteral("id")).toInt();
-                    // What the send said of the answer comes back with it.
+                    // What the send said of the answer comes back with it; files as the server names them.
                     components.append(QJsonObject{{QStringLiteral("id"), id},
                                                   {QStringLiteral("type"), typeOf(id)},
                                                   {QStringLiteral("uuid"), component.value(QStringLiteral("uuid"))},
                                                   {QStringLiteral("start_time"), component.value(QStringLiteral("start_time"))},
                                                   {QStringLiteral("end_time"), component.value(QStringLiteral("end_time"))},
-                                                  {QStringLiteral("answer"), answer}});
+                                                  {QStringLiteral("answer"), filesNamed(typeOf(id), answer)}});
                 }
                 if (!components.isEmpty())
                     questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},

@@ -669,12 +669,13 @@ struct FilesPageScene : OpenPageScene
                         .isEmpty();
         }
         case Written::Chain: {
-            // What the manager's Add stores.
+            // The manager's Add, as the page presses it.
+            BaseComponentViewModel *manager = field(8, 104);
+            if (!manager)
+                return false;
             const int before = producedChains();
-            const QuestionPath path(VertexKey(42, 0), VertexKey(40, position()), VertexKey(8, position()));
-            const boost::optional<QList<ProducedChainItem>> chains =
-                progressInteractor.addChainManagerChain(path, ComponentIdItem(104, 40, position(), 8, 42), 50);
-            return chains && producedChains() == before + 1;
+            invoke(manager, "onClickedAdd");
+            return producedChains() == before + 1;
         }
         }
         return false;
@@ -684,7 +685,7 @@ struct FilesPageScene : OpenPageScene
     static int producedChains()
     {
         QSqlQuery query;
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM answeredchaindata WHERE executionId = 42 AND chainId = 50"))
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM answeredchaindata WHERE executionId = 42 AND id = 50"))
             || !query.next())
             return -1;
         return query.value(0).toInt();
@@ -701,11 +702,10 @@ struct FilesPageScene : OpenPageScene
         case Written::Recording:
             return QJsonDocument(ServerHeldExecution::componentIn(body, 103)).toJson().contains("702");
         case Written::Chain:
-            for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
-                if (chain.toObject().value(QStringLiteral("id")).toInt() == 50)
-                    return true;
-            }
-            return false;
+            // A produced chain goes inside its manager's answer.
+            return QJsonDocument(ServerHeldExecution::componentIn(body, 104))
+                .toJson(QJsonDocument::Compact)
+                .contains(R"("id":50,)");
         }
         return false;
     }
@@ -1215,7 +1215,7 @@ private slots:
         QTest::addColumn<bool>("offline");
 
         const QList<QPair<const char *, Written>> writes = {{"a photo", Written::Photo},
-                                                            {"a photo deleted again", Written::PhotoDeleted},
+                                                            {"a photo deleted again", Written::PhotoDeleted}, {"a chain", Written::Chain},
                                                             {"a recording", Written::Recording}};
         for (const bool otherPhone : {false, true}) {
             for (const auto &write : writes) {
@@ -1307,6 +1307,65 @@ private slots:
         QVERIFY(FilesPageScene::carries(correction, written));
         QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 0));
         QCOMPARE(scene.messages().last(), sentText);
+        // The page shows the files again, as the question's page loads them: none is fetched, none told failed.
+        QVERIFY(scene.field(8, 102) && scene.field(8, 103));
+        TRY_VERIFY(scene.busyBalanced());
+        QCOMPARE(scene.messages().last(), sentText);
+    }
+
+    /**
+     * The phone sent a photo; another phone of the account sent the task again with that photo and its own text; the
+     * lists refresh, the inspector corrects the other text and sends. The Send loads the server's copy first: the
+     * photo it names is the one the phone holds and sent, shown without fetching it, and nothing tells of a failed
+     * download beside the Send's success.
+     */
+    void aReloadedCopyShowsTheFilesThePhoneHolds()
+    {
+        FilesPageScene scene;
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        QVERIFY(scene.write(Written::Photo));
+        const QJsonObject own = scene.send();
+        QVERIFY2(FilesPageScene::carries(own, Written::Photo), qPrintable(QJsonDocument(own).toJson()));
+
+        QJsonObject other = scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}});
+        QJsonArray chains = other.value(QStringLiteral("question_chains")).toArray();
+        QJsonObject chain = chains.at(0).toObject();
+        QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
+        QJsonObject second = questions.at(1).toObject();
+        QJsonArray components = second.value(QStringLiteral("question_components")).toArray();
+        for (int i = 0; i < components.size(); ++i) {
+            QJsonObject component = components.at(i).toObject();
+            if (component.value(QStringLiteral("id")).toInt() == 102) {
+                component.insert(QStringLiteral("answer"), ServerHeldExecution::componentIn(own, 102).value(
+                                                               QStringLiteral("answer")));
+                components.replace(i, component);
+            }
+        }
+        second.insert(QStringLiteral("question_components"), components);
+        questions.replace(1, second);
+        chain.insert(QStringLiteral("questions"), questions);
+        chains.replace(0, chain);
+        other.insert(QStringLiteral("question_chains"), chains);
+        scene.held.take(other);
+        scene.refreshLists();
+
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("corrected"), true));
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("B1")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("corrected")));
+        QVERIFY2(FilesPageScene::carries(body, Written::Photo), qPrintable(QJsonDocument(body).toJson()));
+
+        // The page shows the photo again, as the question's page loads it.
+        BaseComponentViewModel *photos = scene.field(8, 102);
+        QVERIFY(photos);
+        TRY_VERIFY(scene.busyBalanced());
+        QCOMPARE(photos->property("attachmentsCount").toInt(), 1);
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.filePath(701)).size(), 0);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 };
 
