@@ -1,10 +1,13 @@
 #pragma once
 
 #include "NetworkTestSupport.h"
+#include "RequireWritten.h"
 #include "TemporaryDataFolder.h"
 #include "TestHttpServer.h"
 
 #include "app/CompositionRoot.h"
+#include "model/account/AgentData.h"
+#include "model/account/AgentDataHeader.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QFile>
@@ -50,6 +53,17 @@ public:
         task.executionId = executionId;
         task.type = QStringLiteral("my");
         QVERIFY(root->taskRepository()->saveTasks({task}));
+    }
+
+    /** The inspector signed in with the token, as a start after a sign-in finds it in the settings. */
+    void storeSignedInInspector(int agentId = 1, const QString &token = QStringLiteral("T0"))
+    {
+        AgentData agent;
+        agent.id = agentId;
+        agent.accountType = QStringLiteral("inspector");
+        REQUIRE_WRITTEN(root->settingsStore()->setAgent(agent));
+        REQUIRE_WRITTEN(root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C") + token.mid(1), token, QStringLiteral("u") + token.mid(1))));
     }
 
     /** How many requests of this method and path the server has received. */

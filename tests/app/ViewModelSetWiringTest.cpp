@@ -31,17 +31,6 @@ QString envelopePath(int id)
     return QStringLiteral("/api/v1/actor/smev_converts/envelopes/%1").arg(id);
 }
 
-/** Inspector 1 signed in with token "T0", as a start after a sign-in finds it in the settings. */
-void storeSignedInInspector(RootFixture &fixture)
-{
-    AgentData agent;
-    agent.id = 1;
-    agent.accountType = QStringLiteral("inspector");
-    REQUIRE_WRITTEN(fixture.root->settingsStore()->setAgent(agent));
-    REQUIRE_WRITTEN(fixture.root->settingsStore()->setAuthHeaders(
-        AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
-}
-
 /** The server's answers to a password sign-in of agent `id` and to the profile that follows. */
 void replySignIn(TestHttpServer &server, int id, const QByteArray &token)
 {
@@ -298,7 +287,7 @@ private slots:
             ComponentIdItem(11, 1, 0, 101, executionId),
             QSharedPointer<StringAnswer>::create(QStringLiteral("ответ до перезапуска"), ValidationItem())));
         QVERIFY(fixture.root->taskProgressInteractor()->updateExecutionState(executionId, true));
-        storeSignedInInspector(fixture);
+        fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
 
         fixture.root.reset();
@@ -385,7 +374,7 @@ private slots:
             tasks << task;
         }
         QVERIFY(fixture.root->taskRepository()->saveTasks(tasks));
-        storeSignedInInspector(fixture);
+        fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
         fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/"), 200,
                                 R"([{"full_address":"г Москва, ул Тверская, д 1","city":"г Москва"},)"
@@ -545,7 +534,7 @@ private slots:
         task.taskSource = QStringLiteral("OUR_TASKS");
         task.type = QStringLiteral("my");
         QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
-        storeSignedInInspector(fixture);
+        fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
 
         Models *models = fixture.root->models();

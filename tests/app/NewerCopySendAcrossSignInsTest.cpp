@@ -1,0 +1,318 @@
+#include "EventWait.h"
+#include "RootFixture.h"
+#include "ServerHeldExecution.h"
+#include "TestRegistry.h"
+
+#include "common/pages/InfoConnectionsModel.h"
+#include "storage/database/NewerServerCopies.h"
+#include "storage/database/UnsentExecutions.h"
+#include "viewmodels/components/BaseComponentViewModel.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const int executionId = 8504;
+
+/** Execution 8504: chain 40 with question 7 (text 100) and question 8 (text 101). */
+const char content[] = R"({
+  "execution": {"id": 8504, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 8504, "questions": [
+      {"id": 7, "title": "first", "position": 1, "question_components": [
+        {"id": 100, "type": "text", "position": 1, "header": "one", "executionId": 8504, "questionId": 7,
+         "chainId": 40, "stageId": 1}]},
+      {"id": 8, "title": "second", "position": 2, "question_components": [
+        {"id": 101, "type": "text", "position": 1, "header": "two", "executionId": 8504, "questionId": 8,
+         "chainId": 40, "stageId": 1}]}]}]
+})";
+
+const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
+const QString listsPath = QStringLiteral("/api/v1/actor/executions");
+
+/** How the sign-in of the inspector who pressed Send ends while the server's newer copy loads. */
+enum class End
+{
+    /** The inspector signs out from the profile. */
+    SignOut,
+    /** The server refuses the token on the copy's own request. */
+    RefusedToken,
+};
+
+/** Who signs in after it, before the copy's late reply comes. */
+enum class Next
+{
+    Nobody,
+    SameInspector,
+    AnotherInspector,
+};
+
+/** The program as it is put together, with one own task whose newer copy another phone of the account sent. */
+struct NewerCopyScene
+{
+    RootFixture fixture;
+    ServerHeldExecution held{fixture.server, content};
+    Models *models = fixture.root->models();
+    TaskProgressViewModel *screen = models->taskProgressViewModel();
+    ComponentsViewModel *page = models->componentsViewModel();
+    QStringList told;
+
+    NewerCopyScene()
+    {
+        QObject::connect(models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
+                         [this](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
+        fixture.storeSignedInInspector();
+        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
+                                R"({"filters":[],"global_filters":[]})");
+    }
+
+    /** The server's answers to a password sign-in of agent `id` with the token. */
+    void replySignIn(int id, const QByteArray &token)
+    {
+        fixture.server.setReply(QStringLiteral("POST"), signInPath, 200,
+                                QStringLiteral(R"({"id":%1,"email":"user%1@example.org","first_name":"Иван",)"
+                                               R"("last_name":"Петров","account_type":"inspector","screens":[]})")
+                                    .arg(id)
+                                    .toUtf8(),
+                                {{"access-token", token}, {"client", "C" + QByteArray::number(id)}, {"uid", "u"}});
+        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
+                                QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
+        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile/schema"), 200,
+                                R"({"fields":[]})");
+    }
+
+    /** Signs in with the password, as the sign-in page does. */
+    void signIn(int id, const QByteArray &token)
+    {
+        LoginViewModel *login = models->loginViewModel();
+        QSignalSpy signedIn(login, &LoginViewModel::loggedInSuccessful);
+        replySignIn(id, token);
+        login->loginUser(QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p"));
+        TRY_COMPARE(signedIn.count(), 1);
+    }
+
+    /** The task taken from the server and opened on its first question, as the task's page does. */
+    void open()
+    {
+        TaskItem task;
+        task.executionId = executionId;
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.type = QStringLiteral("my");
+        task.name = QStringLiteral("Проверка");
+        QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
+        bool stored = false;
+        bool ended = false;
+        fixture.root->apiRepository()->getExecution(
+            executionId,
+            [&](const ReserveData &data) {
+                stored = fixture.root->localStorage()->saveReserveData(data, nullptr, true);
+                ended = true;
+            },
+            [&](const NetworkFailure &) { ended = true; });
+        TRY_VERIFY(ended);
+        QVERIFY(stored);
+        screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+        showQuestion(0);
+    }
+
+    void showQuestion(int question)
+    {
+        screen->setActiveQuestion(0, question);
+        page->reloadAll();
+    }
+
+    BaseComponentViewModel *field(int componentId)
+    {
+        for (int i = 0; i < page->componentModelsCount(); ++i) {
+            BaseComponentViewModel *shown = page->getComponentModel(i);
+            if (shown && shown->componentItem().key.componentId == componentId)
+                return shown;
+        }
+        return nullptr;
+    }
+
+    /** Types into the field of the question shown and saves it, as its button does when asked. */
+    bool type(int question, int componentId, const QString &text, bool save)
+    {
+        showQuestion(question);
+        BaseComponentViewModel *typed = field(componentId);
+        if (!typed)
+            return false;
+        typed->setProperty("answerLiveData", text);
+        if (save)
+            QMetaObject::invokeMethod(typed, "save");
+        return true;
+    }
+
+    int answerPosts() const { return fixture.requestCount(QStringLiteral("POST"), held.answersPath()); }
+    int contentGets() const { return fixture.requestCount(QStringLiteral("GET"), held.contentPath()); }
+
+    /** The page's Send, until the server took it. */
+    bool sendAndTake()
+    {
+        QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+        screen->sendAnswers();
+        if (!QTest::qWaitFor([&] { return sent.count() == 1; }, EventWait::limitMs))
+            return false;
+        return held.takeLastSend();
+    }
+
+    /** The main list pulled down: the server lists the task completed when it took the latest send. */
+    void refreshLists()
+    {
+        TestHttpServer::Reply own;
+        own.body = R"({"executions_available":[],"executions_assigned":[]})";
+        fixture.server.setNextReply(QStringLiteral("POST"), listsPath, own);
+        fixture.server.setReply(QStringLiteral("POST"), listsPath, 200, held.completedList());
+        const int asked = fixture.requestCount(QStringLiteral("POST"), listsPath);
+        models->taskListModel()->refreshTasks();
+        TRY_VERIFY(fixture.requestCount(QStringLiteral("POST"), listsPath) >= asked + 2);
+    }
+
+    /** The last body the server took for the execution. */
+    QJsonObject lastSent() const
+    {
+        const QList<TestHttpServer::Request> sends = fixture.server.requests(QStringLiteral("POST"), held.answersPath());
+        return sends.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sends.last().body).object();
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(End)
+Q_DECLARE_METATYPE(Next)
+
+/**
+ * A Send over the server's newer copy of an own task loads the copy first; when the sign-in ends while it loads, what
+ * the inspector pressed Send for is neither lost nor sent over the newer answers, and the words reach that inspector
+ * only.
+ */
+class NewerCopySendAcrossSignInsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aSendCutBySignInsEndGoesForItsInspector_data()
+    {
+        QTest::addColumn<End>("end");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<Next>("next");
+        const QList<QPair<const char *, End>> ends = {{"signed out", End::SignOut},
+                                                      {"token refused", End::RefusedToken}};
+        const QList<QPair<const char *, Next>> nexts = {{"nobody signs in before the reply",
+                                                         Next::Nobody},
+                                                        {"the same inspector signs in before the reply",
+                                                         Next::SameInspector},
+                                                        {"another inspector signs in before the reply",
+                                                         Next::AnotherInspector}};
+        for (const auto &end : ends) {
+            for (const bool saved : {true, false}) {
+                for (const auto &next : nexts) {
+                    if (end.second == End::RefusedToken && next.second != Next::Nobody)
+                        continue;
+                    QTest::addRow("%s, %s, %s", end.first, saved ? "typed and saved" : "typed, not saved",
+                                  next.first)
+                        << end.second << saved << next.second;
+                }
+            }
+        }
+    }
+
+    void aSendCutBySignInsEndGoesForItsInspector()
+    {
+        QFETCH(End, end);
+        QFETCH(bool, saved);
+        QFETCH(Next, next);
+        NewerCopyScene scene;
+        scene.open();
+        QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.type(1, 101, QStringLiteral("A2"), true));
+        QVERIFY(scene.sendAndTake());
+        // Another phone of the account sends the task again; the lists learn it.
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        scene.refreshLists();
+        TRY_VERIFY(NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable);
+
+        QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
+        const int gets = scene.contentGets();
+        const int posts = scene.answerPosts();
+        TestHttpServer::Reply copy;
+        if (end == End::RefusedToken) {
+            copy.status = 401;
+            copy.body = "{}";
+        } else {
+            copy.body = scene.held.reply();
+        }
+        copy.held = true;
+        scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.contentPath(), copy);
+        scene.told.clear();
+        scene.screen->sendAnswers();
+        TRY_COMPARE(scene.contentGets(), gets + 1);
+        if (end == End::SignOut) {
+            scene.models->currentUserModel()->logout();
+        } else {
+            scene.fixture.server.releaseHeld();
+        }
+        TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+        // The sign-out tells what waits, as it is: the inspector's Send, after the next sign-in.
+        QVERIFY2(scene.told.filter(QStringLiteral("Ждут кнопки «Отправить» на экране задания после следующего входа: 1."))
+                         .size() == 1,
+                 qPrintable(scene.told.join(QLatin1String(" | "))));
+        scene.told.clear();
+        if (next == Next::AnotherInspector)
+            scene.signIn(2, "TB");
+        else if (next == Next::SameInspector)
+            scene.signIn(1, "T1");
+        // The copy's late reply changes nothing, and tells no one of the task.
+        scene.fixture.server.releaseHeld();
+        QTest::qWait(300);
+        QCOMPARE(scene.answerPosts(), posts);
+        QVERIFY2(scene.told.filter(QStringLiteral("8504")).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
+        if (next == Next::AnotherInspector) {
+            QCOMPARE(scene.fixture.root->localStorage()->getExecutions(executionId).size(), 0);
+            for (const TestHttpServer::Request &request : scene.fixture.server.requests()) {
+                QVERIFY2(!(request.header("access-token") == "TB" && request.path.contains(QLatin1String("8504"))),
+                         qPrintable(request.path));
+            }
+            scene.models->currentUserModel()->logout();
+            TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+        }
+        if (next != Next::SameInspector)
+            scene.signIn(1, "T1");
+
+        // At the inspector's next sign-in the task waits for the Send, which nothing made for it: nothing goes over
+        // the other phone's newer answers.
+        QTest::qWait(300);
+        QCOMPARE(scene.answerPosts(), posts);
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(executionId);
+        QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForSend);
+        QCOMPARE(scene.fixture.root->localStorage()->getExecutions(executionId).value(0).isReadyToSend, false);
+
+        // Opened again, the field shows what the inspector typed, and the Send loads the newer copy first: the
+        // server then holds the inspector's text over the other phone's answers.
+        scene.screen->leaveExecution();
+        scene.screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+        scene.showQuestion(0);
+        QVERIFY(scene.field(100));
+        QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("typed on A"));
+        scene.told.clear();
+        const int getsBefore = scene.contentGets();
+        QVERIFY(scene.sendAndTake());
+        QCOMPARE(scene.contentGets(), getsBefore + 1);
+        QCOMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("typed on A")));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(scene.fixture.server.requests(QStringLiteral("POST"), scene.held.answersPath()).last().header(
+                     "access-token"),
+                 QByteArray("T1"));
+        QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
+        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
+    }
+};
+
+TELVARION_TEST(NewerCopySendAcrossSignInsTest)
+
+#include "NewerCopySendAcrossSignInsTest.moc"
