@@ -30,7 +30,6 @@ const char content[] = R"({
          "chainId": 40, "stageId": 1}]}]}]
 })";
 
-const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
 const QString listsPath = QStringLiteral("/api/v1/actor/executions");
 
 /** How the sign-in of the inspector who pressed Send ends while the server's newer copy loads. */
@@ -69,27 +68,12 @@ struct NewerCopyScene
                                 R"({"filters":[],"global_filters":[]})");
     }
 
-    /** The server's answers to a password sign-in of agent `id` with the token. */
-    void replySignIn(int id, const QByteArray &token)
-    {
-        fixture.server.setReply(QStringLiteral("POST"), signInPath, 200,
-                                QStringLiteral(R"({"id":%1,"email":"user%1@example.org","first_name":"Иван",)"
-                                               R"("last_name":"Петров","account_type":"inspector","screens":[]})")
-                                    .arg(id)
-                                    .toUtf8(),
-                                {{"access-token", token}, {"client", "C" + QByteArray::number(id)}, {"uid", "u"}});
-        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
-                                QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
-        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile/schema"), 200,
-                                R"({"fields":[]})");
-    }
-
     /** Signs in with the password, as the sign-in page does. */
     void signIn(int id, const QByteArray &token)
     {
         LoginViewModel *login = models->loginViewModel();
         QSignalSpy signedIn(login, &LoginViewModel::loggedInSuccessful);
-        replySignIn(id, token);
+        fixture.replySignIn(id, token);
         login->loginUser(QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p"));
         TRY_COMPARE(signedIn.count(), 1);
     }

@@ -66,6 +66,21 @@ public:
             AgentDataHeader(QStringLiteral("C") + token.mid(1), token, QStringLiteral("u") + token.mid(1))));
     }
 
+    /** The server's answers to a password sign-in of agent `id` with the token, and to the profile that follows. */
+    void replySignIn(int id, const QByteArray &token)
+    {
+        server.setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/sign_in"), 200,
+                        QStringLiteral(R"({"id":%1,"email":"user%1@example.org","first_name":"Иван",)"
+                                       R"("last_name":"Петров","account_type":"inspector","screens":[]})")
+                            .arg(id)
+                            .toUtf8(),
+                        {{"access-token", token}, {"client", "C" + QByteArray::number(id)}, {"uid", "u"}});
+        server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
+                        QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
+        server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile/schema"), 200,
+                        R"({"fields":[]})");
+    }
+
     /** How many requests of this method and path the server has received. */
     int requestCount(const QString &method, const QString &path) const
     {

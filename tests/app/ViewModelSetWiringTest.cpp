@@ -22,27 +22,12 @@
 namespace {
 enum class Transport { Json, Upload, LogUpload };
 
-const QString kSignInPath = QStringLiteral("/api/v1/auth/sign_in");
 const QString kHistoryPath = QStringLiteral("/api/v1/actor/notifications");
 const QString kFindPath = QStringLiteral("/api/v1/actor/smev_converts/findEsia/envelopes");
 
 QString envelopePath(int id)
 {
     return QStringLiteral("/api/v1/actor/smev_converts/envelopes/%1").arg(id);
-}
-
-/** The server's answers to a password sign-in of agent `id` and to the profile that follows. */
-void replySignIn(TestHttpServer &server, int id, const QByteArray &token)
-{
-    server.setReply(QStringLiteral("POST"), kSignInPath, 200,
-                    QStringLiteral(R"({"id":%1,"email":"user%1@example.org","first_name":"Иван",)"
-                                   R"("last_name":"Петров","account_type":"inspector","screens":[]})")
-                        .arg(id)
-                        .toUtf8(),
-                    {{"access-token", token}, {"client", "C" + QByteArray::number(id)}, {"uid", "u"}});
-    server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
-                    QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
-    server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile/schema"), 200, R"({"fields":[]})");
 }
 
 TestHttpServer::Reply historyReply(int unread, int delayMs = 0)
@@ -219,7 +204,7 @@ private slots:
         EDSViewModel *eds = models->edsViewModel();
         QSignalSpy signedIn(login, &LoginViewModel::loggedInSuccessful);
 
-        replySignIn(fixture.server, 1, "TA");
+        fixture.replySignIn(1, "TA");
         fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(5));
         login->loginUser(QStringLiteral("a@example.org"), QStringLiteral("p"));
         TRY_COMPARE(signedIn.count(), 1);
@@ -251,7 +236,7 @@ private slots:
 
         fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(2));
         models->currentUserModel()->logout();
-        replySignIn(fixture.server, 2, "TB");
+        fixture.replySignIn(2, "TB");
         login->loginUser(QStringLiteral("b@example.org"), QStringLiteral("p"));
         TRY_COMPARE(signedIn.count(), 2);
 
