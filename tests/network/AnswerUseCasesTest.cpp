@@ -13,8 +13,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using AnswerCall = std::function<void(ApiRepository &, const ServerAnswersRequest &, const ApiRepository::AnswersReply &,
-                                      const ErrorCallback &)>;
+using AnswerCall = std::function<void(ApiRepository &, const ServerAnswersRequest &,
+                                      const ApiRepository::AnswersReply &, const ErrorCallback &)>;
 Q_DECLARE_METATYPE(AnswerCall)
 
 namespace {
@@ -136,8 +136,8 @@ private slots:
             << answers << answersPath << QByteArray("America/New_York") << fixdate << sixthOfNovember;
         QTest::newRow("fixed form, the phone in Vladivostok")
             << answers << answersPath << QByteArray("Asia/Vladivostok") << fixdate << sixthOfNovember;
-        QTest::newRow("obsolete form of two-digit years") << answers << answersPath << QByteArray()
-                                                          << QByteArray("Sunday, 06-Nov-94 08:49:37 GMT") << sixthOfNovember;
+        QTest::newRow("obsolete form of two-digit years")
+            << answers << answersPath << QByteArray() << QByteArray("Sunday, 06-Nov-94 08:49:37 GMT") << sixthOfNovember;
         QTest::newRow("asctime form") << answers << answersPath << QByteArray()
                                       << QByteArray("Sun Nov  6 08:49:37 1994") << sixthOfNovember;
         QTest::newRow("submission answers") << submission << QStringLiteral("/api/v3/notices/K/submissions/S/answers")
@@ -179,8 +179,8 @@ private slots:
 
         ServerAnswerResponseData received;
         QString message;
-        QVERIFY(settles([&](auto done, auto error) { call(*m_repository, twoChains(), storing(&received, done), error); },
-                        &message));
+        QVERIFY(settles(
+            [&](auto done, auto error) { call(*m_repository, twoChains(), storing(&received, done), error); }, &message));
         QCOMPARE(message, QString());
         QVERIFY(received.isSuccess());
         if (expected == 0) {

@@ -153,9 +153,8 @@ struct TestHttpServer::Private
     /** The time as a Date header writes it: "Sun, 06 Nov 1994 08:49:37 GMT". */
     static std::string httpDate(qint64 seconds)
     {
-        return QLocale::c()
-            .toString(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
-            .toStdString();
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        return QLocale::c().toString(time, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toStdString();
     }
 
     /** The body repeated, written in pieces of about a mebibyte; a false return makes the server drop the connection. */

@@ -10,7 +10,6 @@
 #include <functional>
 
 class AnswersReplay;
-struct ServerAnswerResponseData;
 class ApiRepository;
 class ExecutionContext;
 class LateAcceptances;
@@ -20,6 +19,7 @@ class SettingsStore;
 class TaskProgress;
 class TaskRepository;
 class TrackManager;
+struct ServerAnswerResponseData;
 
 /**
  * The sending road of the execution screen and of the background queue: the answers go by the task

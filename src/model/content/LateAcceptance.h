@@ -30,7 +30,7 @@ struct LateAcceptance
     bool operator==(const LateAcceptance &other) const
     {
         return account == other.account && executionId == other.executionId && revision == other.revision
-            && serverTime == other.serverTime && attachmentId == other.attachmentId && fileUrl == other.fileUrl && serverId == other.serverId
-            && serverUrl == other.serverUrl && recorded == other.recorded;
+            && serverTime == other.serverTime && attachmentId == other.attachmentId && fileUrl == other.fileUrl
+            && serverId == other.serverId && serverUrl == other.serverUrl && recorded == other.recorded;
     }
 };
