@@ -76,14 +76,6 @@
 
 namespace {
 
-std::function<void(const ServerAnswerResponseData &)> answerFlag(const std::function<void(bool)> &success)
-{
-    return [success](const ServerAnswerResponseData &reply) {
-        if (success)
-            success(reply.isSuccess());
-    };
-}
-
 const char paperTemplateSuccessLine[] = "Get paper template - succesfully.";
 
 } // namespace
@@ -389,28 +381,28 @@ void ApiRepository::sendDailyTrack(const DailyTrackGeoJsonRequest &track, const 
 
 // Answers, backups and paper templates.
 
-void ApiRepository::sendAnswers(int executionId, const ServerAnswersRequest &request,
-                                const std::function<void(bool)> &success, const ErrorCallback &error)
+void ApiRepository::sendAnswers(int executionId, const ServerAnswersRequest &request, const AnswersReply &success,
+                                const ErrorCallback &error)
 {
-    m_restApi->sendAnswers(executionId, request, answerFlag(success), error);
+    m_restApi->sendAnswers(executionId, request, success, error);
 }
 
-void ApiRepository::sendBackups(int executionId, const ServerAnswersRequest &request,
-                                const std::function<void(bool)> &success, const ErrorCallback &error)
+void ApiRepository::sendBackups(int executionId, const ServerAnswersRequest &request, const AnswersReply &success,
+                                const ErrorCallback &error)
 {
-    m_restApi->sendBackups(executionId, ServerBackupsRequest(request), answerFlag(success), error);
+    m_restApi->sendBackups(executionId, ServerBackupsRequest(request), success, error);
 }
 
 void ApiRepository::sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
-                                          const ServerAnswersRequest &request,
-                                          const std::function<void(bool)> &success, const ErrorCallback &error)
+                                          const ServerAnswersRequest &request, const AnswersReply &success,
+                                          const ErrorCallback &error)
 {
-    m_restApi->sendSubmissionAnswers(noticeKey, submissionId, request, answerFlag(success), error);
+    m_restApi->sendSubmissionAnswers(noticeKey, submissionId, request, success, error);
 }
 
 void ApiRepository::sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
                                       int standardEntityId, const QString &executionId,
-                                      const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+                                      const ServerAnswersRequest &request, const AnswersReply &success,
                                       const ErrorCallback &error)
 {
     m_restApi->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, standardEntityId, executionId, request,
@@ -419,7 +411,7 @@ void ApiRepository::sendAnswersToVask(int activityTypeId, const QString &appealI
                                      [success](const ServerEventData &event) {
                                          qInfo().noquote() << event.appealId;
                                          if (success)
-                                             success(true);
+                                             success(ServerAnswerResponseData(true));
                                      },
                                      error),
                                  error);

@@ -57,6 +57,7 @@ struct SupportSystemInfo;
 struct VaskDimensionData;
 struct VksMeetingRequest;
 struct ServerAnswersRequest;
+struct ServerAnswerResponseData;
 struct ServerPaperTemplateRequest;
 struct ServerRenderPaperTemplateResponce;
 
@@ -141,18 +142,27 @@ public:
     void sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
                         const ErrorCallback &error);
 
-    // Answers, backups and paper templates. The answer sendings hand over the server's own flag.
-    void sendAnswers(int executionId, const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+    /**
+     * What an answer sending hands over: the server's own flag and, where its reply named it, when the server
+     * answered by its own clock.
+     */
+    using AnswersReply = std::function<void(const ServerAnswerResponseData &reply)>;
+
+    // Answers, backups and paper templates.
+    void sendAnswers(int executionId, const ServerAnswersRequest &request, const AnswersReply &success,
                      const ErrorCallback &error);
-    void sendBackups(int executionId, const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+    void sendBackups(int executionId, const ServerAnswersRequest &request, const AnswersReply &success,
                      const ErrorCallback &error);
     void sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
-                               const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+                               const ServerAnswersRequest &request, const AnswersReply &success,
                                const ErrorCallback &error);
-    /** A reply counts when it is the event of the appeal the answers went to: success then receives true. */
+    /**
+     * A reply counts when it is the event of the appeal the answers went to: success then receives a success,
+     * without the server's time (the event is read, not the reply's headers).
+     */
     void sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
                            int standardEntityId, const QString &executionId, const ServerAnswersRequest &request,
-                           const std::function<void(bool)> &success, const ErrorCallback &error);
+                           const AnswersReply &success, const ErrorCallback &error);
     /** Fills the template from the given answers; success receives the document's address. */
     void generatePaperTemplates(int executionId, int paperTemplateId, const ServerAnswersRequest &request,
                                 const std::function<void(const QString &)> &success, const ErrorCallback &error);

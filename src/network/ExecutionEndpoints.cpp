@@ -67,7 +67,7 @@ void ExecutionEndpoints::sendAnswers(int executionId, const ServerAnswersRequest
     // Not cut by the end of the sign-in: the server may take the answers all the same, and the use case records its
     // answer for the account that sent them, lest they go twice.
     m_sender.sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/answers"), {executionId}), Type::POST,
-                      RestReplies::readingRecord(success), error, request.toVariantMap(), {}, ReplyUse::Read,
+                      RestReplies::readingAnswerReply(success), error, request.toVariantMap(), {}, ReplyUse::Read,
                       Session::Unbound);
 }
 
@@ -75,7 +75,7 @@ void ExecutionEndpoints::sendBackups(int executionId, const ServerBackupsRequest
                                      const Success<ServerAnswerResponseData> &success, const ErrorCallback &error)
 {
     m_sender.sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/backups"), {executionId}), Type::POST,
-                      RestReplies::readingRecord(success), error, request.toVariantMap());
+                      RestReplies::readingAnswerReply(success), error, request.toVariantMap());
 }
 
 void ExecutionEndpoints::updatePlannedTaskTime(int executionId, const ServerPlanningTimeRequest &request,

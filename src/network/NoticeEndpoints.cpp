@@ -65,6 +65,6 @@ void NoticeEndpoints::sendSubmissionAnswers(const QString &noticeKey, const QStr
 {
     // Its answer is recorded for the account that sent it, whatever became of the sign-in meanwhile.
     m_sender.sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/submissions/%2/answers"), {noticeKey, submissionId}),
-                      Type::POST, RestReplies::readingRecord(success), error, request.toVariantMap(), {},
+                      Type::POST, RestReplies::readingAnswerReply(success), error, request.toVariantMap(), {},
                       InterceptingNetworkManager::ReplyUse::Read, InterceptingNetworkManager::Session::Unbound);
 }

@@ -1,5 +1,8 @@
 #include "RestReplies.h"
 
+#include "model/reply/progress/ServerAnswerResponseData.h"
+#include "network/ReplyDate.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -46,6 +49,16 @@ JsonSuccessCallback RestReplies::ignoringReply(const std::function<void()> &succ
     return [success](const QJsonObject &, const RawHeaderPairs &) {
         if (success)
             success();
+    };
+}
+
+JsonSuccessCallback RestReplies::readingAnswerReply(const RestApi::Success<ServerAnswerResponseData> &success)
+{
+    return [success](const QJsonObject &reply, const RawHeaderPairs &headers) {
+        ServerAnswerResponseData record = ServerAnswerResponseData::fromJson(reply);
+        record.serverTime = ReplyDate::secondsOf(headers);
+        if (success)
+            success(record);
     };
 }
 

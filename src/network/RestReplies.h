@@ -87,6 +87,12 @@ public:
     static JsonSuccessCallback ignoringReply(const std::function<void()> &success);
 
     /**
+     * An answers reply: the record, and when the server answered by its own clock, as its Date header says. What
+     * the phone records of the server's copy is compared with the server's times later, never with the phone's.
+     */
+    static JsonSuccessCallback readingAnswerReply(const RestApi::Success<ServerAnswerResponseData> &success);
+
+    /**
      * For operations whose reply confirms with "success": true. A reply without it must still end the
      * call, or the caller waits for ever: it fails with the reply's message or a text of its own.
      */

@@ -1,6 +1,7 @@
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
+#include "TimeZoneGuard.h"
 
 #include "api/answers/ServerAnswersRequest.h"
 #include "api/documents/ServerPaperTemplateRequest.h"
@@ -12,8 +13,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using AnswerCall = std::function<void(ApiRepository &, const ServerAnswersRequest &, const std::function<void(bool)> &,
-                                      const ErrorCallback &)>;
+using AnswerCall = std::function<void(ApiRepository &, const ServerAnswersRequest &,
+                                      const ApiRepository::AnswersReply &, const ErrorCallback &)>;
 Q_DECLARE_METATYPE(AnswerCall)
 
 namespace {
@@ -24,6 +25,15 @@ ServerAnswersRequest twoChains()
     request.questionChains = {ServerAnswerChainData(5), ServerAnswerChainData(6)};
     return request;
 }
+
+const AnswerCall answers = [](ApiRepository &repository, const ServerAnswersRequest &request, auto success,
+                              auto error) { repository.sendAnswers(9, request, success, error); };
+const AnswerCall backups = [](ApiRepository &repository, const ServerAnswersRequest &request, auto success,
+                              auto error) { repository.sendBackups(9, request, success, error); };
+const AnswerCall submission = [](ApiRepository &repository, const ServerAnswersRequest &request, auto success,
+                                 auto error) {
+    repository.sendSubmissionAnswers(QStringLiteral("K"), QStringLiteral("S"), request, success, error);
+};
 
 QJsonObject lastBody(const TestHttpServer &server)
 {
@@ -60,14 +70,6 @@ private slots:
         QTest::addColumn<bool>("flag");
         QTest::addColumn<QString>("chainsKey");
 
-        const AnswerCall answers = [](ApiRepository &repository, const ServerAnswersRequest &request, auto success,
-                                      auto error) { repository.sendAnswers(9, request, success, error); };
-        const AnswerCall backups = [](ApiRepository &repository, const ServerAnswersRequest &request, auto success,
-                                      auto error) { repository.sendBackups(9, request, success, error); };
-        const AnswerCall submission = [](ApiRepository &repository, const ServerAnswersRequest &request,
-                                         auto success, auto error) {
-            repository.sendSubmissionAnswers(QStringLiteral("K"), QStringLiteral("S"), request, success, error);
-        };
         const AnswerCall vask = [](ApiRepository &repository, const ServerAnswersRequest &request, auto success,
                                    auto error) {
             repository.sendAnswersToVask(3, QStringLiteral("A-1"), QStringLiteral("G"), 8, QStringLiteral("X"), request,
@@ -98,15 +100,97 @@ private slots:
 
         m_server->setReply(method, path, 200, reply);
         MessageCatcher catcher;
-        bool received = !flag;
+        ServerAnswerResponseData received(!flag);
         QVERIFY(settles([&](auto done, auto error) { call(*m_repository, twoChains(), storing(&received, done), error); }));
-        QCOMPARE(received, flag);
+        QCOMPARE(received.isSuccess(), flag);
         const QJsonValue chains = lastBody(*m_server).value(chainsKey);
         const QJsonArray list = chains.isObject() ? chains.toObject().value(QLatin1String("question_chains")).toArray()
                                                   : chains.toArray();
         QCOMPARE(list.size(), 2);
         if (reply.contains("appeal_id"))
             QVERIFY(catcher.contains(QStringLiteral("A-1")));
+    }
+
+    /**
+     * An accepted answers reply hands over when the server answered by its own clock, as its Date says in any form
+     * HTTP allows, whatever the phone's zone; a reply without a readable Date hands over none and is accepted all
+     * the same.
+     */
+    void theServersTimeComesWithTheAnswers_data()
+    {
+        QTest::addColumn<AnswerCall>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("zone");
+        /** The reply's Date; null for the server's own, "none" for none. */
+        QTest::addColumn<QByteArray>("date");
+        /** The time handed over; 0 for none, -1 for the server's clock when it answered. */
+        QTest::addColumn<qint64>("expected");
+
+        const QString answersPath = QStringLiteral("/api/v1/executions/9/answers");
+        const qint64 sixthOfNovember = 784111777;
+        const QByteArray fixdate = "Sun, 06 Nov 1994 08:49:37 GMT";
+        QTest::newRow("the server's own Date, its clock an hour ahead")
+            << answers << answersPath << QByteArray() << QByteArray() << qint64(-1);
+        QTest::newRow("fixed form") << answers << answersPath << QByteArray() << fixdate << sixthOfNovember;
+        QTest::newRow("fixed form, the phone in New York")
+            << answers << answersPath << QByteArray("America/New_York") << fixdate << sixthOfNovember;
+        QTest::newRow("fixed form, the phone in Vladivostok")
+            << answers << answersPath << QByteArray("Asia/Vladivostok") << fixdate << sixthOfNovember;
+        QTest::newRow("obsolete form of two-digit years")
+            << answers << answersPath << QByteArray() << QByteArray("Sunday, 06-Nov-94 08:49:37 GMT") << sixthOfNovember;
+        QTest::newRow("asctime form") << answers << answersPath << QByteArray()
+                                      << QByteArray("Sun Nov  6 08:49:37 1994") << sixthOfNovember;
+        QTest::newRow("submission answers") << submission << QStringLiteral("/api/v3/notices/K/submissions/S/answers")
+                                            << QByteArray() << fixdate << sixthOfNovember;
+        QTest::newRow("backups") << backups << QStringLiteral("/api/v1/executions/9/backups") << QByteArray() << fixdate
+                                 << sixthOfNovember;
+        QTest::newRow("no Date") << answers << answersPath << QByteArray() << QByteArray("none") << qint64(0);
+        QTest::newRow("empty Date") << answers << answersPath << QByteArray() << QByteArray("") << qint64(0);
+        QTest::newRow("words") << answers << answersPath << QByteArray() << QByteArray("yesterday") << qint64(0);
+        QTest::newRow("no such day") << answers << answersPath << QByteArray()
+                                     << QByteArray("Mon, 31 Feb 2025 08:49:37 GMT") << qint64(0);
+        QTest::newRow("no such hour") << answers << answersPath << QByteArray()
+                                      << QByteArray("Sun, 06 Nov 1994 24:49:37 GMT") << qint64(0);
+        QTest::newRow("a zone other than GMT") << answers << answersPath << QByteArray()
+                                               << QByteArray("Sun, 06 Nov 1994 08:49:37 +0300") << qint64(0);
+        QTest::newRow("a month unknown") << answers << answersPath << QByteArray()
+                                         << QByteArray("Sun, 06 Noy 1994 08:49:37 GMT") << qint64(0);
+        QTest::newRow("cut short") << answers << answersPath << QByteArray() << QByteArray("Sun, 06 Nov 1994")
+                                   << qint64(0);
+    }
+
+    void theServersTimeComesWithTheAnswers()
+    {
+        QFETCH(AnswerCall, call);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, date);
+        QFETCH(qint64, expected);
+        std::unique_ptr<TimeZoneGuard> elsewhere = zone.isEmpty() ? nullptr : std::make_unique<TimeZoneGuard>(zone);
+
+        TestHttpServer::Reply reply;
+        reply.body = R"({"success":true})";
+        reply.dated = date != "none";
+        if (reply.dated && !date.isNull())
+            reply.headers = {{"Date", date}};
+        m_server->setReply(QStringLiteral("POST"), path, reply);
+        m_server->setClockOffset(3600);
+        const qint64 before = m_server->now();
+
+        ServerAnswerResponseData received;
+        QString message;
+        QVERIFY(settles(
+            [&](auto done, auto error) { call(*m_repository, twoChains(), storing(&received, done), error); }, &message));
+        QCOMPARE(message, QString());
+        QVERIFY(received.isSuccess());
+        if (expected == 0) {
+            QVERIFY(!received.serverTime);
+        } else if (expected < 0) {
+            QVERIFY(received.serverTime);
+            QVERIFY(*received.serverTime >= before && *received.serverTime <= m_server->now());
+        } else {
+            QCOMPARE(received.serverTime.value_or(0), expected);
+        }
     }
 
     void failedSendingCallsErrorOnceAndAddsNoLogLine()
@@ -122,7 +206,7 @@ private slots:
         MessageCatcher catcher;
         QString message;
         QVERIFY(settles([&](auto done, auto error) {
-            m_repository->sendAnswers(9, twoChains(), [done](bool) { done(); }, error);
+            m_repository->sendAnswers(9, twoChains(), [done](const ServerAnswerResponseData &) { done(); }, error);
         }, &message));
         QCOMPARE(message, QStringLiteral("Ответы не приняты"));
         QCOMPARE(catcher.count(QtWarningMsg), transportWarnings);

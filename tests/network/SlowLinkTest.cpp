@@ -5,6 +5,7 @@
 #include "api/answers/ServerAnswersRequest.h"
 #include "api/track/DailyTrackGeoJsonRequest.h"
 #include "model/content/attachments/AttachmentItem.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -84,7 +85,7 @@ QVector<BigWrite> bigWrites()
              chain.questions = {question};
              ServerAnswersRequest request;
              request.questionChains = {chain};
-             api->sendAnswers(12, request, [done](bool) { done(); }, error);
+             api->sendAnswers(12, request, [done](const ServerAnswerResponseData &) { done(); }, error);
          },
          [](const TestHttpServer::Request &request) { return qint64(request.body.size()); }},
         {"daily track", "/api/v1/daily_track", "{}",

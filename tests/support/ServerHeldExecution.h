@@ -18,6 +18,7 @@
  * server; takeLastSend() takes the last send it received, as the real server does, completed when it came; take()
  * stands for a send of another phone of the account, or a change made on the server, in the same form, a minute
  * after anything it took before. completedList() is its list of completed tasks, naming when it took the latest.
+ * Every time it names is the server's own clock (TestHttpServer::setClockOffset), as its replies' Date.
  */
 class ServerHeldExecution
 {
@@ -37,12 +38,15 @@ public:
 
     /**
      * The answers of a send of another phone (its "question_chains") become what the server holds, and what it gives
-     * from now on; completed a minute after the latest it took, and after now.
+     * from now on; completed `after` seconds after the latest it took, and after now by the server's clock.
      */
-    void take(const QJsonObject &answersBody)
+    void take(const QJsonObject &answersBody, qint64 after = 60)
     {
-        takeAt(answersBody, qMax(QDateTime::currentSecsSinceEpoch(), m_latest) + 60);
+        takeAt(answersBody, qMax(m_server.now(), m_latest) + after);
     }
+
+    /** The server's clock runs this many seconds ahead of the phone's (behind when negative). */
+    void setClockOffset(qint64 seconds) { m_server.setClockOffset(seconds); }
 
     /** Where the server gives the file of its id from: the loopback server, which holds no file there. */
     QString filePath(int serverId) const { return QStringLiteral("/files/%1.jpg").arg(serverId); }

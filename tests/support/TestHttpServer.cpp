@@ -5,9 +5,11 @@
 #include <openssl/x509v3.h>
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMap>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -134,6 +136,8 @@ struct TestHttpServer::Private
     bool tls = false;
     QSslCertificate certificate;
 
+    std::atomic<qint64> clockOffset{0};
+
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
@@ -143,6 +147,15 @@ struct TestHttpServer::Private
     QList<Request> requests;
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
+
+    qint64 now() const { return QDateTime::currentSecsSinceEpoch() + clockOffset.load(); }
+
+    /** The time as a Date header writes it: "Sun, 06 Nov 1994 08:49:37 GMT". */
+    static std::string httpDate(qint64 seconds)
+    {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        return QLocale::c().toString(time, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toStdString();
+    }
 
     /** The body repeated, written in pieces of about a mebibyte; a false return makes the server drop the connection. */
     static void streamBody(httplib::Response &response, const std::string &contentType, const std::string &body,
@@ -256,7 +269,7 @@ struct TestHttpServer::Private
             });
         }
 
-        record.receivedAt = QDateTime::currentSecsSinceEpoch();
+        record.receivedAt = now();
         Reply reply;
         bool known = false;
         {
@@ -277,6 +290,11 @@ struct TestHttpServer::Private
                 stopping.wait(lock, [this, heldAt] { return stopped || releases != heldAt; });
             }
         }
+        const bool namesDate = std::any_of(reply.headers.cbegin(), reply.headers.cend(), [](const auto &header) {
+            return header.first.compare("Date", Qt::CaseInsensitive) == 0;
+        });
+        if (reply.dated && !namesDate)
+            response.set_header("Date", httpDate(now()));
         if (!known) {
             response.status = 404;
             return;
@@ -414,6 +432,16 @@ void TestHttpServer::clearNextReplies()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->nextReplies.clear();
+}
+
+void TestHttpServer::setClockOffset(qint64 seconds)
+{
+    d->clockOffset = seconds;
+}
+
+qint64 TestHttpServer::now() const
+{
+    return d->now();
 }
 
 void TestHttpServer::releaseHeld()

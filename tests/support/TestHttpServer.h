@@ -52,6 +52,11 @@ public:
          * (or it stops); -1 reads it whole.
          */
         qint64 stopReadingAfter = -1;
+        /**
+         * The reply carries a Date header of the server's clock, as every server's does; a Date among headers is
+         * sent instead. false sends none.
+         */
+        bool dated = true;
     };
 
     struct Part
@@ -76,7 +81,7 @@ public:
         QByteArray body;
         /** The parts of a multipart body, in arrival order. */
         QList<Part> parts;
-        /** When the whole request had come, in seconds since the epoch: the server's own clock. */
+        /** When the whole request had come, in seconds since the epoch: the server's own clock (see setClockOffset). */
         qint64 receivedAt = 0;
 
         /** The first value of a header, compared without case; null when absent. */
@@ -112,6 +117,14 @@ public:
     void setNextReply(const QString &method, const QString &path, const Reply &reply);
     /** Forgets the replies set for next requests and not used yet: the standing replies answer from now on. */
     void clearNextReplies();
+
+    /**
+     * The server's clock runs this many seconds ahead of the phone's (behind when negative): its replies' Date and
+     * the time it records requests at.
+     */
+    void setClockOffset(qint64 seconds);
+    /** The server's clock now, in seconds since the epoch. */
+    qint64 now() const;
 
     /** Lets every reply held now go. */
     void releaseHeld();

@@ -275,6 +275,44 @@ private slots:
         QVERIFY(!sent.last().body.contains("A's answer"));
     }
 
+    void aLateReplyKeepsTheServersTime_data()
+    {
+        QTest::addColumn<qint64>("serverAhead");
+        QTest::addColumn<bool>("signedInFirst");
+        QTest::newRow("server an hour ahead, answered signed out") << qint64(3600) << false;
+        QTest::newRow("server an hour behind, answered after the sign-in") << qint64(-3600) << true;
+    }
+
+    /**
+     * The answers the server took after A's sign-in ended are recorded for A, at A's next sign-in or at once, as
+     * completed when the server answered by its own clock (its reply's Date), the clock its lists name completions
+     * in; not by the phone's clock when they are recorded.
+     */
+    void aLateReplyKeepsTheServersTime()
+    {
+        QFETCH(qint64, serverAhead);
+        QFETCH(bool, signedInFirst);
+        AcrossSignInsFixture f;
+        f.server().setClockOffset(serverAhead);
+        f.acceptEverything();
+        f.holdAccepted(answersPath, R"({"success":true})");
+        f.sendFromScreen();
+        TRY_COMPARE(f.received(answersPath), 1);
+        f.endSignIn(false);
+        if (signedInFirst)
+            f.signInA();
+        const qint64 before = f.server().now();
+        f.answer();
+        const qint64 after = f.server().now();
+        if (!signedInFirst)
+            f.signInA();
+        TRY_VERIFY(f.settings()->lateAcceptances().isEmpty());
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
+        const qint64 completed = f.tasks->getTasksByExecutionId(5).value(0).completionTime;
+        QVERIFY2(completed >= before && completed <= after,
+                 qPrintable(QStringLiteral("%1 not within %2..%3").arg(completed).arg(before).arg(after)));
+    }
+
 private:
     /** The executions of the data in place marked ready to send. */
     static QList<int> readyMarks()

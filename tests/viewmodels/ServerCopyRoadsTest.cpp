@@ -655,6 +655,88 @@ private slots:
         QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.filePath(701)).size(), 0);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
+
+    /**
+     * The phone's clock is not the server's: set back, set ahead, in another zone. The inspector sends, the lists
+     * refresh (naming completions by the server's clock), a photo is added and sent. This phone's own send is no news:
+     * the photo goes without loading anything. Another phone's send ten minutes later by the server's clock is:
+     * the server's copy loads first and the photo joins the other phone's answers. A reply without a readable Date
+     * leaves the phone's own clock to stamp the send, and fails nothing.
+     */
+    void theServersClockTellsWhatIsNews_data()
+    {
+        QTest::addColumn<qint64>("serverAhead");
+        QTest::addColumn<bool>("otherPhone");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("date");
+
+        const QByteArray serversOwn;
+        const QList<QPair<const char *, qint64>> clocks = {{"server an hour ahead (phone set back)", 3600},
+                                                           {"server an hour behind (phone ahead)", -3600},
+                                                           {"same clocks", 0}};
+        for (const auto &clock : clocks) {
+            QTest::addRow("%s, own send only", clock.first) << clock.second << false << QByteArray() << serversOwn;
+            QTest::addRow("%s, another phone sent after", clock.first)
+                << clock.second << true << QByteArray() << serversOwn;
+        }
+        for (const bool otherPhone : {false, true}) {
+            const char *what = otherPhone ? "another phone sent after" : "own send only";
+            QTest::addRow("the phone in New York, %s", what)
+                << qint64(0) << otherPhone << QByteArray("America/New_York") << serversOwn;
+            QTest::addRow("the phone in Vladivostok, %s", what)
+                << qint64(0) << otherPhone << QByteArray("Asia/Vladivostok") << serversOwn;
+        }
+        QTest::addRow("the answers' reply without a Date, own send only")
+            << qint64(0) << false << QByteArray() << QByteArray("none");
+        QTest::addRow("the answers' reply with an unreadable Date, own send only")
+            << qint64(0) << false << QByteArray() << QByteArray("Sun, 31 Feb 2025 25:61:00 GMT");
+    }
+
+    void theServersClockTellsWhatIsNews()
+    {
+        QFETCH(qint64, serverAhead);
+        QFETCH(bool, otherPhone);
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, date);
+        std::unique_ptr<FixedTimeZone> elsewhere = zone.isEmpty() ? nullptr : std::make_unique<FixedTimeZone>(zone);
+        FilesPageScene scene;
+        scene.held.setClockOffset(serverAhead);
+        if (!date.isNull()) {
+            TestHttpServer::Reply accepted;
+            accepted.body = R"({"success":true})";
+            accepted.dated = date != "none";
+            if (accepted.dated)
+                accepted.headers = {{"Date", date}};
+            scene.server().setReply(QStringLiteral("POST"), scene.held.answersPath(), accepted);
+        }
+
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
+        QCOMPARE(scene.messages().last(), sentText);
+        if (otherPhone)
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), 600);
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+        const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
+
+        QVERIFY(scene.write(Written::Photo));
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        // The server holds, as the latest send, the other phone's answers joined with the photo, or this phone's.
+        const QString first = otherPhone ? QStringLiteral("B1") : QStringLiteral("A1");
+        const QString second = otherPhone ? QStringLiteral("B2") : QStringLiteral("A2");
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(first));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(second));
+        QVERIFY2(FilesPageScene::carries(body, Written::Photo), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (otherPhone ? 1 : 0));
+        QCOMPARE(scene.stored(100), first);
+        QCOMPARE(scene.stored(101), second);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
 };
 
 TELVARION_TEST(ServerCopyRoadsTest)

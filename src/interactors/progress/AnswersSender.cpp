@@ -9,6 +9,7 @@
 #include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/SendingRun.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
 #include "network/ApiRepository.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
@@ -273,10 +274,11 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
     m_late->sendBegins(executionId);
     LateAcceptances *late = m_late;
     ReplyHandlers reply;
-    reply.success = [this, late, owner, executionId, revision, onSuccess, onError](bool confirmed) {
+    reply.success = [this, late, owner, executionId, revision, onSuccess,
+                     onError](const ServerAnswerResponseData &answered) {
         late->sendEnds(executionId);
         // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
-        if (!confirmed) {
+        if (!answered.isSuccess()) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;
             if (onError)
                 onError(late->hasEnded(owner)
@@ -286,14 +288,14 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
         }
         if (late->hasEnded(owner)) {
             if (revision)
-                late->answersTaken(owner, executionId, *revision);
+                late->answersTaken(owner, executionId, *revision, answered.serverTime);
             else
                 qWarning() << "The answers of execution" << executionId << "taken late name no revision: kept unsent";
             if (onError)
                 onError(NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged));
             return;
         }
-        onSuccess(settleAccepted(executionId, revision));
+        onSuccess(settleAccepted(executionId, revision, answered.serverTime));
     };
     reply.error = [late, owner, executionId, onError](const NetworkFailure &failure) {
         late->sendEnds(executionId);
@@ -308,7 +310,8 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
     return reply;
 }
 
-bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64> &sentRevision)
+bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64> &sentRevision,
+                                   const boost::optional<qint64> &serverTime)
 {
     const boost::optional<qint64> now = m_storage->executionRevision(executionId);
     if (!sentRevision || !now || *now != *sentRevision) {
@@ -320,7 +323,7 @@ bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64
         return false;
     }
     // What the server now holds is this revision: a later write makes the execution unsent again.
-    if (!UnsentExecutions::recordAccepted(executionId, *sentRevision))
+    if (!UnsentExecutions::recordAccepted(executionId, *sentRevision, serverTime))
         qWarning() << "The accepted revision of execution" << executionId << "was not stored";
     markTasksExecuted(executionId);
     if (!m_storage->setExecutionReadyToSend(executionId, false))

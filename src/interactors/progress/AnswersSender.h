@@ -19,6 +19,7 @@ class SettingsStore;
 class TaskProgress;
 class TaskRepository;
 class TrackManager;
+struct ServerAnswerResponseData;
 
 /**
  * The sending road of the execution screen and of the background queue: the answers go by the task
@@ -51,9 +52,11 @@ public:
     /**
      * The one rule of an accepted sending, for the screen and the queue alike: only when the execution's
      * revision is still the one its body was built from are its tasks marked executed and its mark
-     * cleared; otherwise it stays marked. Whether it was settled.
+     * cleared; otherwise it stays marked. serverTime: when the server answered by its own clock, where the reply
+     * said so. Whether it was settled.
      */
-    [[nodiscard]] bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision);
+    [[nodiscard]] bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision,
+                                      const boost::optional<qint64> &serverTime = boost::none);
 
 private:
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
@@ -72,7 +75,7 @@ private:
     /** What handles the reply to a body of the execution built from the revision, sent now. */
     struct ReplyHandlers
     {
-        std::function<void(bool)> success;
+        std::function<void(const ServerAnswerResponseData &)> success;
         ErrorCallback error;
     };
     /**

@@ -6,6 +6,7 @@
 #include "interactors/progress/AnswersSender.h"
 #include "interactors/progress/ProgressText.h"
 #include "model/address/ServerAddressResponse.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
 #include "model/tasks/documents/PaperTemplateItem.h"
 #include "model/tasks/VksMeetingRequest.h"
 #include "network/ApiRepository.h"
@@ -62,8 +63,8 @@ void ExecutionServerRequests::sendBackups(int executionId, const std::function<v
     // Only a JSON true under "success" says the server took the backup, as for the answers.
     m_api->sendBackups(
         executionId, m_taskProgress->answeredChains(),
-        [executionId, onSuccess, onError](bool confirmed) {
-            if (confirmed) {
+        [executionId, onSuccess, onError](const ServerAnswerResponseData &reply) {
+            if (reply.isSuccess()) {
                 if (onSuccess)
                     onSuccess(true);
                 return;

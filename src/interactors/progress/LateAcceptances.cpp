@@ -39,12 +39,15 @@ bool LateAcceptances::isSignedIn(const QString &account) const
     return isInPlace(account) && m_settings->hasAuthHeaders();
 }
 
-void LateAcceptances::answersTaken(const Owner &owner, int executionId, qint64 revision)
+void LateAcceptances::answersTaken(const Owner &owner, int executionId, qint64 revision,
+                                   const boost::optional<qint64> &serverTime)
 {
     LateAcceptance entry;
     entry.account = owner.account;
     entry.executionId = executionId;
     entry.revision = revision;
+    // Settled at a later sign-in: the phone's clock then would be no time of this acceptance.
+    entry.serverTime = serverTime.value_or(0);
     taken(entry);
 }
 
@@ -111,7 +114,8 @@ bool LateAcceptances::record(const LateAcceptance &entry)
 {
     if (entry.isAnswers()) {
         if (m_settle)
-            m_settle(entry.executionId, entry.revision);
+            m_settle(entry.executionId, entry.revision,
+                     entry.serverTime > 0 ? boost::make_optional(entry.serverTime) : boost::none);
         return static_cast<bool>(m_settle);
     }
     AttachmentItem uploaded;

@@ -2,6 +2,8 @@
 
 #include "model/content/LateAcceptance.h"
 
+#include <boost/optional.hpp>
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -30,8 +32,12 @@ public:
         QString account;
     };
 
-    /** Records accepted answers at the revision in the data in place (marks, taken revision, tasks executed). */
-    using SettleAnswers = std::function<void(int executionId, qint64 revision)>;
+    /**
+     * Records accepted answers at the revision in the data in place (marks, taken revision, tasks executed);
+     * serverTime: when the server took them by its own clock, none where its reply named no time.
+     */
+    using SettleAnswers =
+        std::function<void(int executionId, qint64 revision, const boost::optional<qint64> &serverTime)>;
     using NameOf = std::function<QString(int executionId)>;
     using Notice = std::function<void(const QString &message)>;
 
@@ -47,8 +53,9 @@ public:
     /** The sign-in the send went under has ended. */
     bool hasEnded(const Owner &owner) const;
 
-    /** The server accepted the answers of the execution built at the revision. */
-    void answersTaken(const Owner &owner, int executionId, qint64 revision);
+    /** The server accepted the answers of the execution built at the revision, at serverTime by its own clock. */
+    void answersTaken(const Owner &owner, int executionId, qint64 revision,
+                      const boost::optional<qint64> &serverTime = boost::none);
     /** The server took the file: it keeps the server's id. */
     void fileTaken(const Owner &owner, const AttachmentItem &uploaded);
 

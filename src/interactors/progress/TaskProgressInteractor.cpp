@@ -69,8 +69,8 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_serverCopies(std::make_unique<ServerCopyReload>(api, storage, settings, taskProgress, m_writes.get()))
 {
     AnswersSender *sender = m_sender.get();
-    m_late->setSettleAnswers([sender](int executionId, qint64 revision) {
-        if (!sender->settleAccepted(executionId, revision))
+    m_late->setSettleAnswers([sender](int executionId, qint64 revision, const boost::optional<qint64> &serverTime) {
+        if (!sender->settleAccepted(executionId, revision, serverTime))
             qInfo() << "Execution" << executionId << "changed since its answers were taken late: it goes again";
     });
     m_late->setNameOf([this](int executionId) { return storedExecutionName(executionId); });

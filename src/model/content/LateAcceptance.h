@@ -15,6 +15,8 @@ struct LateAcceptance
     int executionId = 0;
     /** The answers' revision the server acknowledged; -1 for a file. */
     qint64 revision = -1;
+    /** When the server acknowledged the answers, by its own clock; 0 when its reply named no time. */
+    qint64 serverTime = 0;
     /** A file: its row, the file that went, and what the server gave for it. */
     int attachmentId = 0;
     QString fileUrl;
@@ -28,7 +30,7 @@ struct LateAcceptance
     bool operator==(const LateAcceptance &other) const
     {
         return account == other.account && executionId == other.executionId && revision == other.revision
-            && attachmentId == other.attachmentId && fileUrl == other.fileUrl && serverId == other.serverId
-            && serverUrl == other.serverUrl && recorded == other.recorded;
+            && serverTime == other.serverTime && attachmentId == other.attachmentId && fileUrl == other.fileUrl
+            && serverId == other.serverId && serverUrl == other.serverUrl && recorded == other.recorded;
     }
 };

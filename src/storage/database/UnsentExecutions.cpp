@@ -183,12 +183,15 @@ bool UnsentExecutions::isTaken(int executionId)
     return readInt(writtenSinceTaken, executionId, &written) && written <= 0;
 }
 
-bool UnsentExecutions::recordAccepted(int executionId, qint64 revision)
+bool UnsentExecutions::recordAccepted(int executionId, qint64 revision, const boost::optional<qint64> &serverTime)
 {
     SqlTransaction transaction;
     // Taken, it is no longer refused nor held. The server holds this phone's answers now: whatever it was known to
-    // hold newer before is replaced by them, and the completion it lists for this send, taken no later than the
-    // phone heard of it, is no news (the task lists compare the completion they list with the row's).
+    // hold newer before is replaced by them, and the completion it lists for this send, taken no later than it
+    // answered, is no news (the task lists compare the completion they list with the row's). Both are the server's
+    // clock: the phone's, set back, would find its own send news at the next refresh, and set ahead, would hide
+    // another phone's send made within the difference.
+    const qint64 acceptedAt = serverTime.value_or(QDateTime::currentSecsSinceEpoch());
     return storeTaken(executionId, QStringLiteral(":revision"), revision)
         && execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
@@ -197,7 +200,7 @@ bool UnsentExecutions::recordAccepted(int executionId, qint64 revision)
         && execBound(QStringLiteral("UPDATE taskdbitem SET completionTime = :at WHERE executionId = :id "
                                     "AND COALESCE(completionTime, 0) < :at"),
                      {{QStringLiteral(":id"), executionId},
-                      {QStringLiteral(":at"), QDateTime::currentSecsSinceEpoch()}})
+                      {QStringLiteral(":at"), acceptedAt}})
         && NewerServerCopies::forget(executionId) && transaction.commit();
 }
 

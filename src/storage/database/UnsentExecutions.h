@@ -126,9 +126,12 @@ public:
 
     /**
      * An accepted reply acknowledged the execution as it was at the revision: it is what the server holds, newer than
-     * anything known of it before, and completed no later than now.
+     * anything known of it before, and completed no later than the reply's serverTime, the server's own clock when it
+     * answered (the lists name completions in that clock); no later than now by the phone's clock where the reply
+     * named no time.
      */
-    [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision);
+    [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision,
+                                             const boost::optional<qint64> &serverTime = boost::none);
 
     /**
      * Rows were just written that derive from what the server gave or the execution holds (a build on opening,

@@ -32,6 +32,7 @@ const QString recordingDelivered = QStringLiteral("delivered");
 const QString lateAccount = QStringLiteral("account");
 const QString lateExecution = QStringLiteral("execution");
 const QString lateRevision = QStringLiteral("revision");
+const QString lateServerTime = QStringLiteral("serverTime");
 const QString lateAttachment = QStringLiteral("attachment");
 const QString lateFile = QStringLiteral("file");
 const QString lateServerId = QStringLiteral("serverId");
@@ -471,6 +472,7 @@ QList<LateAcceptance> ExecutionSettings::lateAcceptances() const
         entry.account = settings->value(lateAccount).toString();
         entry.executionId = settings->value(lateExecution).toInt();
         entry.revision = settings->value(lateRevision, -1).toLongLong();
+        entry.serverTime = settings->value(lateServerTime, 0).toLongLong();
         entry.attachmentId = settings->value(lateAttachment).toInt();
         entry.fileUrl = settings->value(lateFile).toString();
         entry.serverId = settings->value(lateServerId).toInt();
@@ -498,6 +500,7 @@ bool ExecutionSettings::setLateAcceptances(const QList<LateAcceptance> &entries)
             settings->setValue(lateAccount, entry.account);
             settings->setValue(lateExecution, entry.executionId);
             settings->setValue(lateRevision, entry.revision);
+            settings->setValue(lateServerTime, entry.serverTime);
             settings->setValue(lateAttachment, entry.attachmentId);
             settings->setValue(lateFile, entry.fileUrl);
             settings->setValue(lateServerId, entry.serverId);

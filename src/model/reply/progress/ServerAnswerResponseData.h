@@ -1,11 +1,19 @@
 #pragma once
 
+#include <boost/optional.hpp>
+
 #include <QJsonObject>
+#include <QtGlobal>
 
 /** The server's reply to a sending of answers, backups or submission answers. */
 struct ServerAnswerResponseData
 {
     bool success = false;
+    /**
+     * When the server answered, by its own clock (the reply's Date), in seconds since the epoch; none when the
+     * reply named no readable time. Not in the body: the transport fills it in.
+     */
+    boost::optional<qint64> serverTime;
 
     ServerAnswerResponseData() = default;
     explicit ServerAnswerResponseData(bool success) : success(success) {}
