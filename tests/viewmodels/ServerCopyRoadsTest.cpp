@@ -742,21 +742,28 @@ private slots:
         QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
 
         // What storage holds is what the server holds.
-        const QList<AnsweredComponentData> rows =
-            scene.storage()->getAnsweredComponent(42, 40, scene.position(), componentId);
-        QCOMPARE(rows.size(), 1);
-        QList<int> storedIds;
-        for (const QVariant &id : rows.first().listAnswer)
-            storedIds << id.toInt();
-        const QList<AttachmentItem> stored = scene.storage()->getFileAttachmentsByIds(42, storedIds);
-        QJsonArray storedServerIds;
-        for (int id : qAsConst(storedIds)) {
-            for (const AttachmentItem &row : stored) {
-                if (row.id == id)
-                    storedServerIds.append(row.serverId);
+        const auto storedIdsOf = [&scene, componentId] {
+            QList<int> ids;
+            for (const AnsweredComponentData &row :
+                 scene.storage()->getAnsweredComponent(42, 40, scene.position(), componentId)) {
+                for (const QVariant &id : row.listAnswer)
+                    ids << id.toInt();
             }
-        }
-        QCOMPARE(storedServerIds, held);
+            return ids;
+        };
+        const auto serverIdsOf = [&scene](const QList<int> &ids) {
+            QJsonArray serverIds;
+            const QList<AttachmentItem> stored = scene.storage()->getFileAttachmentsByIds(42, ids);
+            for (int id : ids) {
+                for (const AttachmentItem &row : stored) {
+                    if (row.id == id)
+                        serverIds.append(row.serverId);
+                }
+            }
+            return serverIds;
+        };
+        const QList<int> storedIds = storedIdsOf();
+        QCOMPARE(serverIdsOf(storedIds), held);
 
         // The page shows the question as its navigation does, and what it fetches has come or failed.
         auto *files = qobject_cast<BaseAttachmentComponentViewModel *>(scene.field(8, componentId));
@@ -791,6 +798,8 @@ private slots:
         if (told.size() == 2)
             QVERIFY2(told.last().startsWith(QStringLiteral("ERROR: Ошибка загрузки файла")) && told.last().contains("404"),
                      qPrintable(told.last()));
+        // Nothing the page did since wrote over it, nor made the task wait for a Send.
+        QCOMPARE(storedIdsOf(), storedIds);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 };
