@@ -802,6 +802,31 @@ private slots:
         QCOMPARE(storedIdsOf(), storedIds);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
+
+    /**
+     * The recordings' question opens and its field measures what it shows; before the lengths come, a second
+     * recording is attached by its own road (the recorder's end). The lengths measured late store no answer older
+     * than storage's: the field shows both recordings, and storage keeps both.
+     */
+    void aRecordingFieldMeasuredLateStoresNoOlderAnswer()
+    {
+        FilesPageScene scene;
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.write(Written::Recording));
+        QVERIFY(scene.field(7, 100));
+        BaseComponentViewModel *recordings = scene.field(8, 103);
+        QVERIFY(recordings);
+        const QString second = scene.scratch.filePath(QStringLiteral("second.wav"));
+        QVERIFY(MediaFiles::writeWav(second, 800));
+        const ComponentIdItem key(103, 40, scene.position(), 8, 42);
+        QCOMPARE(scene.progressInteractor.addAudioToAnswer(key, second, 0, 0).size(), 2);
+
+        TRY_COMPARE(recordings->property("attachmentsCount").toInt(), 2);
+        const QList<AnsweredComponentData> rows = scene.storage()->getAnsweredComponent(42, 40, scene.position(), 103);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().listAnswer.size(), 2);
+        QCOMPARE(qobject_cast<BaseAttachmentComponentViewModel *>(recordings)->attachmentIds().size(), 2);
+    }
 };
 
 TELVARION_TEST(ServerCopyRoadsTest)

@@ -216,7 +216,9 @@ AttachmentItem ComponentAttachmentRepository::addServerAttachment(const Componen
         row.fromServer = row.uploaded;
         // The server's file put back where the phone shows it is no write of the inspector's: nothing waits for a
         // Send because of it.
-        if (!UnsentExecutions::writeDerived(key.executionId, [&] { return m_storage->saveFileAttachment(row); }))
+        SqlTransaction transaction;
+        if (!UnsentExecutions::writeDerived(key.executionId, [&] { return m_storage->saveFileAttachment(row); })
+            || !transaction.commit())
             return {};
     } else {
         const AttachmentItem item(serverAttachmentId(key, localId, serverId), localPath, serverUrl, type, serverId,
