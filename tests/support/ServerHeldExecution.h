@@ -48,9 +48,43 @@ public:
     /** The server's clock runs this many seconds ahead of the phone's (behind when negative). */
     void setClockOffset(qint64 seconds) { m_server.setClockOffset(seconds); }
 
-    /** Where the server gives the file of its id from: the loopback server, which holds no file there. */
+    /** Where the server gives the file of its id from: the loopback server, which holds no file there until served. */
     QString filePath(int serverId) const { return QStringLiteral("/files/%1.jpg").arg(serverId); }
     QString fileUrl(int serverId) const { return m_server.url(filePath(serverId)); }
+
+    /** The loopback server gives the bytes at the address it names the file of the id with, as the real server does. */
+    void serveFile(int serverId, const QByteArray &bytes)
+    {
+        m_server.setReply(QStringLiteral("GET"), filePath(serverId), 200, bytes);
+    }
+
+    /** The send with the component's answer replaced. */
+    static QJsonObject withAnswer(const QJsonObject &answersBody, int componentId, const QJsonValue &answer)
+    {
+        QJsonArray chains = answersBody.value(QStringLiteral("question_chains")).toArray();
+        for (int c = 0; c < chains.size(); ++c) {
+            QJsonObject chain = chains.at(c).toObject();
+            QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
+            for (int q = 0; q < questions.size(); ++q) {
+                QJsonObject question = questions.at(q).toObject();
+                QJsonArray components = question.value(QStringLiteral("question_components")).toArray();
+                for (int i = 0; i < components.size(); ++i) {
+                    QJsonObject component = components.at(i).toObject();
+                    if (component.value(QStringLiteral("id")).toInt() != componentId)
+                        continue;
+                    component.insert(QStringLiteral("answer"), answer);
+                    components.replace(i, component);
+                }
+                question.insert(QStringLiteral("question_components"), components);
+                questions.replace(q, question);
+            }
+            chain.insert(QStringLiteral("questions"), questions);
+            chains.replace(c, chain);
+        }
+        QJsonObject body = answersBody;
+        body.insert(QStringLiteral("question_chains"), chains);
+        return body;
+    }
 
     /** When the server took what it holds; 0 when it took nothing. */
     qint64 completedAt() const { return m_completedAt; }

@@ -1,7 +1,9 @@
 #include "ServerCopyScenes.h"
 
 #include "engine/answers/text/StringAnswer.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/ServerCopyReload.h"
+#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 
 using MetaCall::invoke;
 using namespace ServerCopyScenes;
@@ -654,6 +656,176 @@ private slots:
         QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
         QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.filePath(701)).size(), 0);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    /**
+     * The phone sent a photo or a recording; another phone of the account sent the task again, its send naming this
+     * phone's file or not, and a file of its own or not; the lists refresh, the inspector corrects a text and sends,
+     * with the files' question on screen (its fields shown through the Send's load of the server's copy) or another.
+     * The files' field then names what storage holds, which is what the server holds: a file gone from the server's
+     * copy is shown no more, one it added is fetched once from its address (a recording is not fetched), the phone's
+     * own is never fetched again, and the one download that fails is told once, after the Send's words.
+     */
+    void aFilesFieldShowsWhatTheReloadedCopyHolds_data()
+    {
+        QTest::addColumn<Written>("written");
+        QTest::addColumn<bool>("keepsMine");
+        QTest::addColumn<bool>("addsItsOwn");
+        QTest::addColumn<bool>("served");
+        QTest::addColumn<int>("question");
+
+        const QList<QPair<const char *, Written>> kinds = {{"photo", Written::Photo}, {"recording", Written::Recording}};
+        for (const auto &kind : kinds) {
+            for (const int question : {8, 7}) {
+                const char *shown = question == 8 ? "its field shown" : "another question shown";
+                QTest::addRow("%s deleted by the other phone, %s", kind.first, shown)
+                    << kind.second << false << false << false << question;
+                QTest::addRow("%s kept by the other phone, %s", kind.first, shown)
+                    << kind.second << true << false << false << question;
+                QTest::addRow("%s kept, the other phone's added, %s", kind.first, shown)
+                    << kind.second << true << true << true << question;
+                QTest::addRow("%s replaced by the other phone's, %s", kind.first, shown)
+                    << kind.second << false << true << true << question;
+            }
+        }
+        // The server names a file at an address where it does not give it: that one download fails.
+        for (const int question : {8, 7}) {
+            QTest::addRow("photo kept, the other phone's added and not given, %s",
+                          question == 8 ? "its field shown" : "another question shown")
+                << Written::Photo << true << true << false << question;
+        }
+    }
+
+    void aFilesFieldShowsWhatTheReloadedCopyHolds()
+    {
+        QFETCH(Written, written);
+        QFETCH(bool, keepsMine);
+        QFETCH(bool, addsItsOwn);
+        QFETCH(bool, served);
+        QFETCH(int, question);
+        FilesPageScene scene;
+        const bool photo = written == Written::Photo;
+        const int componentId = photo ? 102 : 103;
+        const int mine = photo ? 701 : 702;
+        const int its = photo ? 801 : 802;
+
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        QVERIFY(scene.write(written));
+        // The files' question is shown anew: its fields show the file written.
+        QVERIFY(scene.field(7, 100));
+        BaseComponentViewModel *opened = scene.field(8, componentId);
+        QVERIFY(opened);
+        TRY_COMPARE(opened->property("attachmentsCount").toInt(), 1);
+        QVERIFY(scene.field(question, question == 7 ? 100 : 101));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), componentId), QJsonValue(QJsonArray{mine}));
+        const QString minePath = scene.storage()->getFileAttachments(42).value(0).fileUrl;
+        QVERIFY(AnswerFilesRecovery::isUsable(minePath));
+
+        QJsonArray held;
+        if (keepsMine)
+            held.append(mine);
+        if (addsItsOwn)
+            held.append(its);
+        if (served)
+            scene.held.serveFile(its, photo ? MediaFiles::jpegWithExif() : QByteArray(4096, 'w'));
+        scene.held.take(ServerHeldExecution::withAnswer(
+            scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), componentId,
+            held.isEmpty() ? QJsonValue() : QJsonValue(held)));
+        scene.refreshLists();
+
+        QVERIFY(scene.typeInto(question, question == 7 ? 100 : 101, QStringLiteral("corrected"), true));
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(body, componentId), held.isEmpty() ? QJsonValue() : QJsonValue(held));
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+
+        // What storage holds is what the server holds.
+        const auto storedIdsOf = [&scene, componentId] {
+            QList<int> ids;
+            for (const AnsweredComponentData &row :
+                 scene.storage()->getAnsweredComponent(42, 40, scene.position(), componentId)) {
+                for (const QVariant &id : row.listAnswer)
+                    ids << id.toInt();
+            }
+            return ids;
+        };
+        const auto serverIdsOf = [&scene](const QList<int> &ids) {
+            QJsonArray serverIds;
+            const QList<AttachmentItem> stored = scene.storage()->getFileAttachmentsByIds(42, ids);
+            for (int id : ids) {
+                for (const AttachmentItem &row : stored) {
+                    if (row.id == id)
+                        serverIds.append(row.serverId);
+                }
+            }
+            return serverIds;
+        };
+        const QList<int> storedIds = storedIdsOf();
+        QCOMPARE(serverIdsOf(storedIds), held);
+
+        // The page shows the question as its navigation does, and what it fetches has come or failed.
+        auto *files = qobject_cast<BaseAttachmentComponentViewModel *>(scene.field(8, componentId));
+        QVERIFY(files);
+        TRY_VERIFY(scene.busyBalanced());
+        QCOMPARE(files->attachmentIds(), storedIds);
+        QStringList present;
+        for (const AttachmentItem &row : scene.storage()->getFileAttachmentsByIds(42, storedIds)) {
+            if (AnswerFilesRecovery::isUsable(row.fileUrl))
+                present << row.fileUrl;
+        }
+        // A photo with an address keeps its place while its file is fetched or failed to come; a recording shows
+        // the files the phone holds, once measured.
+        TRY_COMPARE(files->property("attachmentsCount").toInt(), photo ? storedIds.size() : present.size());
+        QStringList shown;
+        for (int i = 0; i < files->property("attachmentsCount").toInt(); ++i) {
+            const QString path = invoke(files, "attachmentSource", {i}).toString();
+            if (!path.isEmpty())
+                shown << path;
+        }
+        shown.sort();
+        present.sort();
+        QCOMPARE(shown, present);
+        QCOMPARE(present.contains(minePath), keepsMine);
+        // A photo the server added is fetched once from its address, however often the page refreshed the field.
+        const bool fetched = photo && addsItsOwn;
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.filePath(its)).size(), fetched ? 1 : 0);
+        QCOMPARE(present.size(), storedIds.size() - (addsItsOwn && !(fetched && served) ? 1 : 0));
+        const QStringList told = scene.messages().mid(before);
+        QCOMPARE(told.size(), fetched && !served ? 2 : 1);
+        QCOMPARE(told.first(), sentText);
+        if (told.size() == 2)
+            QVERIFY2(told.last().startsWith(QStringLiteral("ERROR: Ошибка загрузки файла")) && told.last().contains("404"),
+                     qPrintable(told.last()));
+        // Nothing the page did since wrote over it, nor made the task wait for a Send.
+        QCOMPARE(storedIdsOf(), storedIds);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    /**
+     * The recordings' question opens and its field measures what it shows; before the lengths come, a second
+     * recording is attached by its own road (the recorder's end). The lengths measured late store no answer older
+     * than storage's: the field shows both recordings, and storage keeps both.
+     */
+    void aRecordingFieldMeasuredLateStoresNoOlderAnswer()
+    {
+        FilesPageScene scene;
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.write(Written::Recording));
+        QVERIFY(scene.field(7, 100));
+        BaseComponentViewModel *recordings = scene.field(8, 103);
+        QVERIFY(recordings);
+        const QString second = scene.scratch.filePath(QStringLiteral("second.wav"));
+        QVERIFY(MediaFiles::writeWav(second, 800));
+        const ComponentIdItem key(103, 40, scene.position(), 8, 42);
+        QCOMPARE(scene.progressInteractor.addAudioToAnswer(key, second, 0, 0).size(), 2);
+
+        TRY_COMPARE(recordings->property("attachmentsCount").toInt(), 2);
+        const QList<AnsweredComponentData> rows = scene.storage()->getAnsweredComponent(42, 40, scene.position(), 103);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().listAnswer.size(), 2);
+        QCOMPARE(qobject_cast<BaseAttachmentComponentViewModel *>(recordings)->attachmentIds().size(), 2);
     }
 
     /**

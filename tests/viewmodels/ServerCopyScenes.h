@@ -515,7 +515,7 @@ const QString newerText = QStringLiteral("на сервере более нов�
 struct OpenPageScene : ServerCopyScene
 {
     ComponentsViewModel components{&progressInteractor, &taskStates, nullptr, nullptr, &contextInteractor,
-                                   nullptr, &info, nullptr, &router, geoManager.get()};
+                                   nullptr, &info, &systemModel, &router, geoManager.get()};
     TaskStateModel stateModel{&taskStates};
     TasksExecutedRootInteractor executed{client.repository.get(), &filters, tasks.get(), geoManager.get()};
     TaskListModel list{&taskLists, &info, &networkState, &stateModel, geoManager.get(), &progressLists, &executed};

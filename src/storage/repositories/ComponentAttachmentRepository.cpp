@@ -7,6 +7,7 @@
 #include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/NewerServerCopies.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/PositionRepository.h"
@@ -213,7 +214,11 @@ AttachmentItem ComponentAttachmentRepository::addServerAttachment(const Componen
         AttachmentItem row = *known;
         row.fileUrl = localPath;
         row.fromServer = row.uploaded;
-        if (!m_storage->saveFileAttachment(row))
+        // The server's file put back where the phone shows it is no write of the inspector's: nothing waits for a
+        // Send because of it.
+        SqlTransaction transaction;
+        if (!UnsentExecutions::writeDerived(key.executionId, [&] { return m_storage->saveFileAttachment(row); })
+            || !transaction.commit())
             return {};
     } else {
         const AttachmentItem item(serverAttachmentId(key, localId, serverId), localPath, serverUrl, type, serverId,

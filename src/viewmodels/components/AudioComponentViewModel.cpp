@@ -6,6 +6,7 @@
 #include "engine/answers/attachments/AudioAnswer.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/database/UnsentExecutions.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -273,13 +274,19 @@ void AudioComponentViewModel::loadAttachments()
         [self](const AudioFilesDuration::Durations &durations) {
             if (!self)
                 return;
+            // Measured while the server's copy was stored: the answer held here is no longer storage's to write.
+            if (self->tookNewerStoredRecord())
+                return;
             self->m_attachments = self->presentAttachments();
             if (self->m_attachments.isEmpty())
                 return;
             self->m_audioDurations = durations;
             emit self->attachmentsCountChanged(self->attachmentsCount());
             self->applyDurationLimits();
-            if (!self->onlySaveToDb())
+            // The lengths are measured from the files the answer holds: showing a recording is no write of the
+            // inspector's, and no task waits for a Send because of it.
+            if (!UnsentExecutions::writeDerived(self->m_componentItem.key.executionId,
+                                                [&self] { return self->onlySaveToDb(); }))
                 qWarning() << "The length limits of" << self->m_componentItem.key << "were not saved";
         },
         [self](const QString &message) {
@@ -292,6 +299,33 @@ void AudioComponentViewModel::loadAttachments()
             if (!self->m_attachments.isEmpty())
                 emit self->attachmentsCountChanged(self->attachmentsCount());
         });
+}
+
+void AudioComponentViewModel::showRecordAnswer()
+{
+    if (!takeRecordAttachmentIds())
+        return;
+    setUnloadedAttachmentsCount(0);
+    m_attachments = presentAttachments();
+    emit attachmentsCountChanged(attachmentsCount());
+    QStringList unmeasured;
+    for (const AttachmentItem &attachment : qAsConst(m_attachments)) {
+        if (!m_audioDurations.contains(attachment.fileUrl))
+            unmeasured << attachment.fileUrl;
+    }
+    if (unmeasured.isEmpty())
+        return;
+    const QPointer<AudioComponentViewModel> self(this);
+    m_audioFilesDuration.computeAudioListDurationsMs(
+        unmeasured,
+        [self](const AudioFilesDuration::Durations &durations) {
+            if (!self)
+                return;
+            for (auto duration = durations.cbegin(); duration != durations.cend(); ++duration)
+                self->m_audioDurations.insert(duration.key(), duration.value());
+            emit self->attachmentsCountChanged(self->attachmentsCount());
+        },
+        [](const QString &message) { qWarning().noquote() << "Error when try compute audio duration" << message; });
 }
 
 QString AudioComponentViewModel::attachmentTitle(int index)

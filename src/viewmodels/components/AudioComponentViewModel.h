@@ -57,6 +57,8 @@ protected:
     void prepareAnswerForStore() override;
     /** The recording is attached when the inspector stops it (or the program's end does); nothing to store before. */
     void saveShownValue() override {}
+    /** The recordings the new record names, their lengths measured for the page only: a refresh stores nothing. */
+    void showRecordAnswer() override;
 
 private:
     void onRecordingSaved(const QString &path);

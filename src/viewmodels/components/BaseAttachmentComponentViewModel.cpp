@@ -228,7 +228,8 @@ void BaseAttachmentComponentViewModel::loadAttachments()
         if (AnswerFilesRecovery::isUsable(attachment.fileUrl))
             continue;
         if (!attachment.serverUrl.isEmpty() && m_systemModel) {
-            fetchAgain(attachment);
+            if (!m_fetching.contains(attachment.id))
+                fetchAgain(attachment);
             continue;
         }
         ++m_unloadedAttachmentsCount;
@@ -249,11 +250,13 @@ void BaseAttachmentComponentViewModel::fetchAgain(const AttachmentItem &attachme
     // and the list take the new place only once the file has arrived whole.
     const QString target = m_interactor->fetchedFilePath(attachment);
     const QPointer<BaseAttachmentComponentViewModel> self(this);
+    m_fetching.insert(attachment.id);
     m_systemModel->downloadFileTo(
         attachment.serverUrl, target,
         [self, attachment, target] {
             if (!self)
                 return;
+            self->m_fetching.remove(attachment.id);
             const AttachmentItem stored = self->m_interactor->addServerAttachment(
                 self->m_componentItem.key, attachment.serverId, attachment.serverUrl, attachment.type, target,
                 attachment.location.coordinates, attachment.location.creationDateTime, attachment.id);
@@ -269,7 +272,47 @@ void BaseAttachmentComponentViewModel::fetchAgain(const AttachmentItem &attachme
             }
             emit self->attachmentsCountChanged(self->attachmentsCount());
         },
-        nullptr);
+        // The system model has told the failure; the next refresh or opening may try again.
+        [self, id = attachment.id](const QString &) {
+            if (self)
+                self->m_fetching.remove(id);
+        });
+}
+
+bool BaseAttachmentComponentViewModel::takeRecordAttachmentIds()
+{
+    // The record is what storage holds now: after the server's copy was stored (another phone's send, the load
+    // before a Send) its answer may name other files than the field showed, which storage no longer holds there.
+    const QList<int> ids = answerAttachmentIds(m_componentItem);
+    if (ids == m_attachmentIds)
+        return false;
+    qInfo() << "The files of" << m_componentItem.key << "are shown again from the record:" << ids;
+    m_attachmentIds = ids;
+    return true;
+}
+
+bool BaseAttachmentComponentViewModel::tookNewerStoredRecord()
+{
+    const boost::optional<ComponentItem> stored = m_interactor->getComponentItem(m_componentItem.key);
+    if (!stored || answerAttachmentIds(*stored) == m_attachmentIds)
+        return false;
+    qInfo() << "Storage names other files of" << m_componentItem.key << "than its field took: nothing is stored over";
+    setComponentItem(*stored);
+    return true;
+}
+
+bool BaseAttachmentComponentViewModel::showRecordFiles()
+{
+    if (!takeRecordAttachmentIds())
+        return false;
+    const int unloaded = m_unloadedAttachmentsCount;
+    m_unloadedAttachmentsCount = 0;
+    loadAttachments();
+    if (m_attachments.isEmpty())
+        emit attachmentsCountChanged(0);
+    if (m_unloadedAttachmentsCount != unloaded)
+        emit unloadedAttachmentsCountChanged(m_unloadedAttachmentsCount);
+    return true;
 }
 
 bool BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem> &attachments)

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 
 class SystemModel;
 
@@ -97,6 +98,21 @@ protected:
     void showStoredAttachments(const QList<AttachmentItem> &attachments);
     /** Runs on the answer taken from storage, right before setAttachments stores it. */
     virtual void prepareAnswerForStore() {}
+    /** A refresh of the page shows the files the new record's answer names, when they are others than shown. */
+    void showRecordAnswer() override { showRecordFiles(); }
+    /**
+     * Takes the ids the record's answer holds; false when they are those shown already. Each new id is shown as the
+     * field's opening shows it, with a missing file fetched once more only when no fetch of it is under way.
+     */
+    bool takeRecordAttachmentIds();
+    /** takeRecordAttachmentIds, then the files of the ids shown; false when nothing changed. Stores nothing. */
+    bool showRecordFiles();
+    /**
+     * For a step that stores the field's answer later than the field took its record: when storage names other files
+     * by now (the server's copy stored meanwhile), the field takes the stored record, and true says it must not be
+     * stored over.
+     */
+    bool tookNewerStoredRecord();
     /** Logs and gives false for an index outside the list. */
     bool checkIndex(int index, const char *caller) const;
 
@@ -111,6 +127,8 @@ private:
     /** Takes the stored answer and the list as they are now, without telling the page. */
     void takeStoredAnswerWith(const QList<AttachmentItem> &attachments);
 
+    /** The attachments whose file is being fetched again: a refresh of the page does not fetch them twice. */
+    QSet<int> m_fetching;
     /** The sign-in the component was built under; a shot handed back after it ended goes to the use case. */
     quint64 m_signIn;
     /** The file the open camera writes; empty when no camera is open for the component. */

@@ -40,6 +40,17 @@ BaseComponentViewModel *GalleryComponentViewModel::create(const ComponentItem &i
                                          services.geoManager, services.systemModel);
 }
 
+void GalleryComponentViewModel::showRecordAnswer()
+{
+    // The warnings of this sitting's shots belong to the photos they were taken with, which are not all shown now.
+    if (!showRecordFiles())
+        return;
+    m_warnings.clear();
+    for (int i = 0; i < m_attachments.size(); ++i)
+        m_warnings.append({QString(), kNeutralColor});
+    emit warningTextChanged();
+}
+
 void GalleryComponentViewModel::onGalleryChoosen(const QString &path)
 {
     savePhotoAttachment(path);

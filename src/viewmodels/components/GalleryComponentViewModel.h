@@ -42,6 +42,10 @@ public:
 signals:
     void warningTextChanged();
 
+protected:
+    /** The photos the new record names, each with no warning, as an opening shows them. */
+    void showRecordAnswer() override;
+
 private:
     /** Appends the photo's warning; false (nothing appended) when the distance cannot be checked. */
     bool checkPhotoLocation(AttachmentItem &attachment);

@@ -64,6 +64,8 @@ signals:
 protected:
     /** The rendered documents' own ids: their attachments have no server id. */
     QList<int> signDocumentIds() const override;
+    /** The list holds the documents rendered for this opening, which no record names: a refresh keeps them. */
+    void showRecordAnswer() override {}
 
 public:
     /**
