@@ -108,6 +108,13 @@ public:
         serve();
     }
 
+    /** The server's content changes (a question or a component taken out): what it gives from now on. */
+    void setContent(const QByteArray &content)
+    {
+        m_content = QJsonDocument::fromJson(content).object();
+        serve();
+    }
+
     /** The answers body of the last send received, taken as the server takes it; false when none came. */
     bool takeLastSend()
     {

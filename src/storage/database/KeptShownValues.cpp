@@ -81,6 +81,25 @@ bool KeptShownValues::forget(const ComponentIdItem &key)
     return transaction.commit();
 }
 
+bool KeptShownValues::forgetInstance(int executionId, int chainId, int answeredPosition)
+{
+    if (!canBeHeld())
+        return true;
+    SqlTransaction transaction;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("DELETE FROM keptshownvalue WHERE executionId = :executionId AND chainId = :chainId "
+                                 "AND answeredPosition = :answeredPosition"));
+    query.bindValue(QStringLiteral(":executionId"), executionId);
+    query.bindValue(QStringLiteral(":chainId"), chainId);
+    query.bindValue(QStringLiteral(":answeredPosition"), answeredPosition);
+    if (!query.exec()) {
+        qWarning().noquote() << "The values kept for a chain instance could not be forgotten:"
+                             << query.lastError().text();
+        return false;
+    }
+    return transaction.commit();
+}
+
 boost::optional<QStringList> KeptShownValues::headersOf(int executionId)
 {
     if (!canBeHeld())

@@ -27,6 +27,11 @@ public:
     /** The field stored an answer of its own: what was kept for it goes. */
     [[nodiscard]] static bool forget(const ComponentIdItem &key);
     /**
+     * A new chain instance takes the place: what was kept for the fields of one that stood there before goes, as
+     * it belongs to no field of the new one.
+     */
+    [[nodiscard]] static bool forgetInstance(int executionId, int chainId, int answeredPosition);
+    /**
      * The headers of the fields of the execution whose kept values hold it back, in key order; none when unreadable.
      */
     static boost::optional<QStringList> headersOf(int executionId);

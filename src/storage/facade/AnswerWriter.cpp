@@ -5,6 +5,7 @@
 #include "engine/answers/geo/PolygonAnswer.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/database/KeptShownValues.h"
 #include "storage/facade/AnswerColumns.h"
 #include "storage/facade/ComponentItemFactory.h"
 
@@ -172,7 +173,10 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
         }
         components.append(row);
     }
-    if (!replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components) || !transaction.commit()) {
+    // A value kept for an instance gone from this place (dropped with the server's answers after it was kept)
+    // would show in the new one's field and hold the execution back.
+    if (!KeptShownValues::forgetInstance(key.executionId, chainId, position)
+        || !replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components) || !transaction.commit()) {
         qWarning() << "Produced chain" << chainId << "of" << key << "was not stored";
         return -1;
     }

@@ -88,10 +88,12 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCo
     outcome.passedOver = !outcome.taken
         && serverAnswers(dao->getSelectedComponentsByExecution(executionId))
             != serverAnswers(reserve.selectedComponents);
-    // One transaction for every table: one sync to disk, and never half an execution's content.
+    // One transaction for every table: one sync to disk, and never half an execution's content. Taken, what the
+    // server no longer holds (a question, a field) goes too: left, the page would still list it.
     SqlTransaction transaction;
-    const bool replaced =
-        !outcome.taken || (dao->deleteSelections(executionId) && dao->deleteExecutionAnswers(executionId));
+    const bool replaced = !outcome.taken
+        || (dao->deleteSelections(executionId) && dao->deleteExecutionAnswers(executionId)
+            && dao->deleteStructure(executionId));
     const bool written = replaced && dao->saveStages(reserve.stages, true) && dao->saveExecution(*reserve.execution, true)
         && dao->saveChains(reserve.chains, true) && dao->saveQuestions(reserve.questions, true)
         && dao->saveChainToChains(reserve.chainToChains, true)

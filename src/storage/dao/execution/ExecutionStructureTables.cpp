@@ -2,6 +2,7 @@
 
 #include "common/utils/ListUtils.h"
 #include "storage/dao/JsonTextColumns.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
 
@@ -217,6 +218,20 @@ bool ExecutionStructureTables::saveComponentConditions(const QList<ComponentCond
 {
     return insertRecords(ExecutionTableStatements::componentconditiondata, replace, conditions.table, rows, conditionRow,
                   QStringLiteral("Inserting componentconditiondata"));
+}
+
+bool ExecutionStructureTables::deleteStructure(int executionId)
+{
+    const QVariantMap key = byExecutionBinds(executionId);
+    const QString warning = QStringLiteral("Deleting the content of execution %1").arg(executionId);
+    SqlTransaction transaction;
+    for (const char *table : {"chaindata", "questiondata", "componentdata", "componentparamsdata",
+                              "componentconditiondata", "chaintochaindata"}) {
+        if (!run(QStringLiteral("DELETE FROM %1 WHERE executionId=:executionId").arg(QLatin1String(table)), key,
+                 warning, QStringLiteral("DELETE ERROR:")))
+            return false;
+    }
+    return transaction.commit();
 }
 
 QList<ChainData> ExecutionStructureTables::getChainsByIdAndStage(int chainId, int stageId) const

@@ -31,6 +31,11 @@ public:
     [[nodiscard]] bool saveQuestions(const QList<QuestionData> &questions, bool replace);
     [[nodiscard]] bool saveComponents(const QList<ComponentData> &components, bool replace);
     [[nodiscard]] bool saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace);
+    /**
+     * Deletes the execution's chains, questions, components, their parameters and conditions and the chains' links:
+     * content written over them then holds only what it brings.
+     */
+    [[nodiscard]] bool deleteStructure(int executionId);
 
     QList<ChainData> getChainsByIdAndStage(int chainId, int stageId) const;
     QList<ChainData> getChainsByStage(int stageId) const;
