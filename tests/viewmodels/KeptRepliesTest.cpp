@@ -168,9 +168,10 @@ private slots:
     void recordRequestsAreReadFromTheDeclarations()
     {
         const QStringList repository = recordRequestsDeclaredIn(QStringLiteral("src/network/ApiRepository.h"));
-        for (const char *record : {"login", "getTaskShort", "getNotices", "getNotificationHistory", "getTasks"})
+        for (const char *record :
+             {"login", "getTaskShort", "getNotices", "getNotificationHistory", "getTasks", "sendAnswers"})
             QVERIFY2(repository.contains(QLatin1String(record)), record);
-        for (const char *plain : {"cancelAssignedTask", "markNotificationAsReaded", "competeEvent", "sendAnswers",
+        for (const char *plain : {"cancelAssignedTask", "markNotificationAsReaded", "competeEvent",
                                   "generatePaperTemplates", "getActivityDocument", "sendDailyTrack"})
             QVERIFY2(!repository.contains(QLatin1String(plain)), plain);
         const QStringList rest = recordRequestsDeclaredIn(QStringLiteral("src/network/RestApi.h"));
