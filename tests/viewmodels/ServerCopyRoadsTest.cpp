@@ -525,13 +525,7 @@ private slots:
         QFETCH(bool, offline);
         FilesPageScene scene;
 
-        scene.open(Road::DetailsTake);
-        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
-        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
-        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
-        QCOMPARE(scene.messages().last(), sentText);
-        if (otherPhone)
-            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        QVERIFY(scene.sendBothTexts(otherPhone));
         scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
@@ -882,13 +876,7 @@ private slots:
             scene.server().setReply(QStringLiteral("POST"), scene.held.answersPath(), accepted);
         }
 
-        scene.open(Road::DetailsTake);
-        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
-        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
-        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
-        QCOMPARE(scene.messages().last(), sentText);
-        if (otherPhone)
-            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), 600);
+        QVERIFY(scene.sendBothTexts(otherPhone, 600));
         scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();

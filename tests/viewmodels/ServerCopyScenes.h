@@ -642,6 +642,22 @@ struct FilesPageScene : OpenPageScene
         server().setReply(QStringLiteral("POST"), audiosPath, 200, R"({"id":702,"url":"https:\/\/files.example\/702.wav"})");
     }
 
+    /**
+     * Opens the task, answers both texts and sends them, which the server takes; where asked, another phone of the
+     * account then sends its own, `after` seconds later by the server's clock. False where a step did not hold.
+     */
+    bool sendBothTexts(bool thenOtherPhone, qint64 after = 60)
+    {
+        open(Road::DetailsTake);
+        if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true)
+            || ServerHeldExecution::answerIn(send(), 101) != QJsonValue(QStringLiteral("A2"))
+            || messages().last() != sentText)
+            return false;
+        if (thenOtherPhone)
+            held.take(held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), after);
+        return true;
+    }
+
     /** Writes as the page does; false when the page did not take it. */
     bool write(Written what)
     {
