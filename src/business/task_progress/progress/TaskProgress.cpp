@@ -515,10 +515,9 @@ QList<ProducedChainItem> TaskProgress::sortedProducedChains(const ComponentIdIte
             qWarning() << "Can not get answer.";
         return {};
     }
+    // The order is made again on every read and never stored from here: a read is no write of the inspector's, and
+    // nothing reads the stored order (the answer is rebuilt by position, and so is the body of a send).
     std::sort(answer->producedChains.begin(), answer->producedChains.end());
-    // The order is made again on every read: one not stored costs nothing.
-    if (!m_storage->saveAnswer(key, answer))
-        qWarning() << "Sorted produced chains of component" << key.componentId << "not stored";
     return answer->producedChains;
 }
 
