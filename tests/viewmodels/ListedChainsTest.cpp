@@ -182,8 +182,9 @@ private slots:
     /**
      * The task is sent and the server took it: its rooms were added on this phone, or came from another phone's send
      * that the server lists out of their order. The page lists the rooms, in their order, as often as it refreshes:
-     * nothing waits, the stored answer stays as it was, and another phone's later send is what the next opening shows,
-     * without a word. Deleting a room is the inspector's change: it waits, and the Send carries it.
+     * nothing waits, the stored answer stays as it was, and another phone's later send, rooms and all, is what the
+     * next opening takes and shows, without a word and with nothing waiting after it. Deleting a room is the
+     * inspector's change: it waits, and the Send carries it.
      */
     void aSentTasksListedChainsWaitForNothing_data()
     {
@@ -300,7 +301,8 @@ private slots:
         const int before = scene.messages().size();
         const QJsonObject body = scene.send();
         QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
-        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        // Shown as one text, so that a word of chains changed on the phone is seen where it comes.
+        QCOMPARE(scene.messages().mid(before).join(QLatin1Char('\n')), sentText);
         QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + 1);
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(first));
         QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
