@@ -9,6 +9,7 @@
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
 
@@ -368,7 +369,11 @@ private slots:
         QCOMPARE(mismatchWithStorage(), QString());
     }
 
-    void producedChainsAreSortedAndStoredInOrder()
+    /**
+     * The manager's chains are read sorted by position however the answer stores them, and the read writes nothing:
+     * neither the stored order nor the execution's revision changes. A removal, the inspector's, is stored.
+     */
+    void producedChainsAreReadSortedWithoutAWrite()
     {
         saveContent(5, QStringLiteral("five"));
         REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
@@ -380,12 +385,21 @@ private slots:
         std::reverse(answer->producedChains.begin(), answer->producedChains.end());
         QVERIFY(m_storage.saveAnswer(managerKey, answer));
 
+        const AnsweredComponentData stored = m_storage.getAnsweredComponent(5, 1, 0, 101).first();
+        QCOMPARE(stored.listAnswer, (QVector<QVariant>{2, 1}));
+        const boost::optional<qint64> revision = UnsentExecutions::standingOf(5).revision;
+        QVERIFY(revision);
+
         QCOMPARE(positionsOf(m_progress->producedChains(managerKey)), (QList<int>{1, 2}));
-        QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, (QVector<QVariant>{1, 2}));
+        QCOMPARE(positionsOf(m_progress->producedChains(managerKey)), (QList<int>{1, 2}));
+        QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first(), stored);
+        QCOMPARE(UnsentExecutions::standingOf(5).revision, revision);
 
         QCOMPARE(positionsOf(m_progress->removeProducedChain(managerKey, m_progress->producedChains(managerKey).first())),
                  QList<int>{2});
         QCOMPARE(storedText(5, 7, 1, 700), QStringLiteral("<none>"));
+        QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, QVector<QVariant>{2});
+        QVERIFY(*UnsentExecutions::standingOf(5).revision > *revision);
     }
 };
 

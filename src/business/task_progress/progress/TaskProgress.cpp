@@ -140,9 +140,10 @@ bool TaskProgress::buildFirstAnsweredChains(int executionId)
     const AnsweredExecutionData stored = m_storage->getExecutionAnswers(executionId);
     // No event loop between the read of the stored answers and the write built from them: a reply, a camera
     // shot or a sign-out handled in between would write rows that this build, made from the earlier read,
-    // then overwrites.
-    const AnsweredExecutionData built = m_builder->build(executionId, reserve, stored);
-    return storeBuiltAndSettle(built);
+    // then overwrites. The build itself writes the chains that chain managers produced from the server's values:
+    // those too derive from what the execution holds.
+    return UnsentExecutions::writeDerived(
+        executionId, [&] { return storeBuiltAndSettle(m_builder->build(executionId, reserve, stored)); });
 }
 
 bool TaskProgress::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
@@ -150,9 +151,9 @@ bool TaskProgress::openExecution(int executionId, const QString &sExecutionId, i
     open(executionId, sExecutionId);
     const VaskReserveData reserve = m_storage->getVaskReserveData(executionId, sExecutionId, standardEntityId);
     const AnsweredExecutionData stored = m_storage->getVaskExecutionAnswers(executionId, sExecutionId);
-    // As buildFirstAnsweredChains: nothing runs between the read and the write.
-    const AnsweredExecutionData built = m_builder->buildVask(executionId, reserve, stored);
-    return storeBuiltAndSettle(built);
+    // As buildFirstAnsweredChains: nothing runs between the read and the write, and none of it is the inspector's.
+    return UnsentExecutions::writeDerived(
+        executionId, [&] { return storeBuiltAndSettle(m_builder->buildVask(executionId, reserve, stored)); });
 }
 
 bool TaskProgress::hasExecution() const
@@ -515,10 +516,9 @@ QList<ProducedChainItem> TaskProgress::sortedProducedChains(const ComponentIdIte
             qWarning() << "Can not get answer.";
         return {};
     }
+    // The order is made again on every read and never stored from here: a read is no write of the inspector's, and
+    // nothing reads the stored order (the answer is rebuilt by position, and so is the body of a send).
     std::sort(answer->producedChains.begin(), answer->producedChains.end());
-    // The order is made again on every read: one not stored costs nothing.
-    if (!m_storage->saveAnswer(key, answer))
-        qWarning() << "Sorted produced chains of component" << key.componentId << "not stored";
     return answer->producedChains;
 }
 

@@ -135,7 +135,7 @@ public:
     [[nodiscard]] boost::optional<QList<ProducedChainItem>> removeProducedChain(const ComponentIdItem &key,
                                                                                 const ProducedChainItem &item,
                                                                                 QStringList *releasedFiles = nullptr);
-    /** Sorted by answered position, and stored in that order. */
+    /** Sorted by answered position; nothing is written. */
     QList<ProducedChainItem> producedChains(const ComponentIdItem &key);
 
     /** The open execution's state; null before the first open. */
@@ -155,7 +155,7 @@ private:
     /** Whether the state's copy of the stored answers is that of the execution and matches storage now. */
     bool holdsCurrentAnswers(int executionId);
     void prefillFromContent(const ComponentIdItem &key, QList<AnsweredComponentData> &components);
-    /** The stored chain-manager answer of the key, sorted and stored again; warns when asked to. */
+    /** The stored chain-manager answer of the key, sorted by answered position; warns when asked to. */
     QList<ProducedChainItem> sortedProducedChains(const ComponentIdItem &key, bool warn);
 
     LocalStorage *m_storage;
