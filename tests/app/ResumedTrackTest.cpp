@@ -1,3 +1,4 @@
+#include "ExecutionScreenSteps.h"
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "RootFixture.h"
@@ -8,9 +9,6 @@
 #include "storage/database/UnsentExecutions.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,46 +19,19 @@ constexpr int trackedId = 8601;
 constexpr int otherId = 8602;
 const ComponentIdItem trackKey(13, 1, 0, 101, trackedId);
 
-/** The field of the list page with the component's id; null when the page does not show it. */
-BaseComponentViewModel *fieldOf(ComponentsViewModel *page, int componentId)
-{
-    for (int i = 0; i < page->componentModelsCount(); ++i) {
-        BaseComponentViewModel *field = page->getComponentModel(i);
-        if (field && field->componentItem().key.componentId == componentId)
-            return field;
-    }
-    return nullptr;
-}
-
-/** Opens the execution's first question on the execution screen, as the task page does. */
-void openFirstQuestion(Models *models, int executionId)
-{
-    models->taskProgressViewModel()->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-    models->taskProgressViewModel()->setActiveQuestion(0, 0);
-    models->componentsViewModel()->reloadAll();
-}
-
 /** The points of the route's answer in an answers body: none when the body holds no such answer. */
 int sentPoints(const QByteArray &body)
 {
-    const QJsonArray chains = QJsonDocument::fromJson(body).object().value(QStringLiteral("question_chains")).toArray();
-    for (const QJsonValue &chain : chains) {
-        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
-            for (const QJsonValue &value : question.toObject().value(QStringLiteral("question_components")).toArray()) {
-                if (value.toObject().value(QStringLiteral("id")).toInt() == trackKey.componentId)
-                    return value.toObject()
-                        .value(QStringLiteral("answer"))
-                        .toObject()
-                        .value(QStringLiteral("location"))
-                        .toArray()
-                        .size();
-            }
-        }
-    }
-    return 0;
+    return ExecutionScreenSteps::answerIn(body, trackKey.componentId)
+        .toObject()
+        .value(QStringLiteral("location"))
+        .toArray()
+        .size();
 }
 
 } // namespace
+
+using namespace ExecutionScreenSteps;
 
 /**
  * A route the inspector started recording goes on at the next start of the program, before any task is opened (or
@@ -88,15 +59,7 @@ private slots:
         content.components << ExecutionFixture::component(13, ComponentType::WriteTrack, 1, 101, 3, trackedId);
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(otherId)));
-        QList<TaskItem> tasks;
-        for (int id : {trackedId, otherId}) {
-            TaskItem task;
-            task.executionId = id;
-            task.taskSource = QStringLiteral("OUR_TASKS");
-            task.type = QStringLiteral("my");
-            tasks << task;
-        }
-        QVERIFY(fixture.root->taskRepository()->saveTasks(tasks));
+        fixture.saveOwnTasks({trackedId, otherId});
         fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
 

@@ -1,4 +1,5 @@
 #include "EventWait.h"
+#include "ExecutionScreenSteps.h"
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "RootFixture.h"
@@ -19,6 +20,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace ExecutionScreenSteps;
 
 namespace {
 enum class Transport { Json, Upload, LogUpload };
@@ -41,21 +44,6 @@ TestHttpServer::Reply historyReply(int unread, int delayMs = 0)
     return reply;
 }
 
-/** The answer of the component in an answers body; undefined when the body holds none. */
-QJsonValue answerIn(const QByteArray &body, int componentId)
-{
-    const QJsonArray chains = QJsonDocument::fromJson(body).object().value(QStringLiteral("question_chains")).toArray();
-    for (const QJsonValue &chain : chains) {
-        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
-            for (const QJsonValue &value : question.toObject().value(QStringLiteral("question_components")).toArray()) {
-                if (value.toObject().value(QStringLiteral("id")).toInt() == componentId)
-                    return value.toObject().value(QStringLiteral("answer"));
-            }
-        }
-    }
-    return QJsonValue(QJsonValue::Undefined);
-}
-
 /** The ids a choice's answer names, whether the body writes one id or a list of them. */
 QList<int> idsIn(const QJsonValue &answer)
 {
@@ -65,25 +53,6 @@ QList<int> idsIn(const QJsonValue &answer)
     for (const QJsonValue &id : answer.toArray())
         ids << id.toVariant().toInt();
     return ids;
-}
-
-/** The field of the list page with the component's id; null when the page does not show it. */
-BaseComponentViewModel *fieldOf(ComponentsViewModel *page, int componentId)
-{
-    for (int i = 0; i < page->componentModelsCount(); ++i) {
-        BaseComponentViewModel *field = page->getComponentModel(i);
-        if (field && field->componentItem().key.componentId == componentId)
-            return field;
-    }
-    return nullptr;
-}
-
-/** Opens the execution's first question on the execution screen, as the task page does. */
-void openFirstQuestion(Models *models, int executionId)
-{
-    models->taskProgressViewModel()->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-    models->taskProgressViewModel()->setActiveQuestion(0, 0);
-    models->componentsViewModel()->reloadAll();
 }
 
 QString badge(BottomPanelModel *panel)
@@ -340,26 +309,11 @@ private slots:
                 << EntityValueData(1, choice, choice, executionId, QStringLiteral("Вода"), QString(), 1, false)
                 << EntityValueData(2, choice, choice, executionId, QStringLiteral("Газ"), QString(), 2, false);
         }
-        if (refused && componentId == 11) {
-            ComponentParamsData digits;
-            digits.executionId = executionId;
-            digits.componentId = 11;
-            digits.validationType = ValidationType(ValidationType::Regexp);
-            digits.validationValue = QStringLiteral("^[0-9]+$");
-            digits.errorMessage = QStringLiteral("Только цифры");
-            content.componentParams << digits;
-        }
+        if (refused && componentId == 11)
+            content.componentParams << digitsOnly(executionId, 11);
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(otherId)));
-        QList<TaskItem> tasks;
-        for (int id : {executionId, otherId}) {
-            TaskItem task;
-            task.executionId = id;
-            task.taskSource = QStringLiteral("OUR_TASKS");
-            task.type = QStringLiteral("my");
-            tasks << task;
-        }
-        QVERIFY(fixture.root->taskRepository()->saveTasks(tasks));
+        fixture.saveOwnTasks({executionId, otherId});
         fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
         fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/"), 200,
@@ -515,15 +469,8 @@ private slots:
         const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
         RootFixture fixture;
         ReserveData content = ExecutionFixture::twoChains(executionId);
-        if (ruleRefuses) {
-            ComponentParamsData digits;
-            digits.executionId = executionId;
-            digits.componentId = 11;
-            digits.validationType = ValidationType(ValidationType::Regexp);
-            digits.validationValue = QStringLiteral("^[0-9]+$");
-            digits.errorMessage = QStringLiteral("Только цифры");
-            content.componentParams << digits;
-        }
+        if (ruleRefuses)
+            content.componentParams << digitsOnly(executionId, 11);
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
         fixture.saveOwnTask(executionId);
         fixture.storeSignedInInspector();
