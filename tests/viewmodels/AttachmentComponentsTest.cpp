@@ -3,6 +3,7 @@
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WithoutModules.h"
 
@@ -161,10 +162,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("attached");
-        QTest::newRow("a photo with an EXIF block") << MediaFiles::jpegWithExif() << false << true;
-        QTest::newRow("a read-only photo") << MediaFiles::jpegWithExif() << true << true;
-        QTest::newRow("a photo with no EXIF block to take the seal") << MediaFiles::plainJpeg() << false << false;
+        QTest::addColumn<bool>("mediaFull");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray photo = MediaFiles::jpegWithExif();
+        QTest::newRow("a photo with an EXIF block") << photo << false << false << QString();
+        QTest::newRow("a read-only photo") << photo << true << false << QString();
+        QTest::newRow("a photo with no EXIF block to take the seal")
+            << MediaFiles::plainJpeg() << false << false
+            << QStringLiteral("Фото не прикреплено: не удалось записать в снимок отметку подлинности.");
+        QTest::newRow("no room left for the copy")
+            << photo << false << true
+            << QStringLiteral("Фото не прикреплено: не удалось скопировать снимок на устройство. Проверьте свободное "
+                              "место.");
     }
 
     /**
@@ -176,7 +185,15 @@ private slots:
     {
         QFETCH(QByteArray, picture);
         QFETCH(bool, readOnly);
-        QFETCH(bool, attached);
+        QFETCH(bool, mediaFull);
+        QFETCH(QString, refusal);
+        // The disk goes after the fixture, which holds the database open.
+        std::unique_ptr<SmallDisk> disk;
+        if (mediaFull) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->isMounted())
+                QSKIP("this machine cannot mount a small file system");
+        }
         AttachmentFixture fixture;
         fixture.show(AttachmentFixture::files());
         MessageCatcher quiet;
@@ -184,6 +201,13 @@ private slots:
         const QString picked = writeFile(userPictures.filePath(QStringLiteral("holiday.jpg")), picture);
         if (readOnly)
             QVERIFY(QFile::setPermissions(picked, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        if (mediaFull) {
+            // The task's photo folder lies on a disk with no byte left; the database does not.
+            const QString photos = QFileInfo(fixture.mediaFile(31, ComponentType(ComponentType::Photo), "jpg")).path();
+            QVERIFY(QDir(photos).removeRecursively());
+            QVERIFY(QFile::link(disk->path(), photos));
+            QVERIFY(disk->fill());
+        }
         const QFileInfo before(picked);
         BaseAttachmentComponentViewModel *gallery = fixture.build(31);
         fixture.messages.clear();
@@ -193,13 +217,14 @@ private slots:
         QCOMPARE(QFileInfo(picked).lastModified(), before.lastModified());
         QVERIFY(MediaFiles::exifValue(picked, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isEmpty());
         const QString media = fixture.dataFolder.filePath(QStringLiteral("media"));
-        if (!attached) {
-            QCOMPARE(fixture.messages,
-                     QStringList{QStringLiteral("2: Фото не прикреплено: не удалось записать в снимок отметку подлинности.")});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(fixture.messages, QStringList{QStringLiteral("2: ") + refusal});
             QCOMPARE(attachmentsCount(gallery), 0);
             QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
             QDirIterator left(media, QDir::Files, QDirIterator::Subdirectories);
             QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+            if (disk)
+                QCOMPARE(QDir(disk->path()).entryList(QDir::Files), QStringList{QStringLiteral("filler")});
             return;
         }
         QCOMPARE(attachmentsCount(gallery), 1);
