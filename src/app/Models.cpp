@@ -139,9 +139,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_taskProgressViewModel->setTypedTextStore([this] { return m_componentsViewModel.storeShownValues(); });
     // So does every step that leaves the question on screen, or stays there naming the fields that refused.
     m_taskProgressViewModel->setLeaveStore([this] { return m_componentsViewModel.storeBeforeLeaving(); });
-    // A road that leaves them without staying (the screen left, another execution opened) ends them through the
-    // components page's one exit, which stores or keeps what they show.
-    m_taskProgressViewModel->setFieldsClose([this](bool store) { m_componentsViewModel.closeFields(store); });
+    // A road that leaves them (the screen left, another execution opened) ends them through the components page's
+    // one exit, which stores or keeps what they show; the screen left stays when a value can be neither.
+    m_taskProgressViewModel->setFieldsClose([this](bool store) { return m_componentsViewModel.closeFields(store); });
     // The exit keeps in the viewing folder what an answer still holds there.
     m_systemModel.setAnswerFiles(taskProgressInteractor);
     m_loginViewModel.setSignInEnd(&m_currentUserModel);

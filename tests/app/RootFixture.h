@@ -55,6 +55,20 @@ public:
         QVERIFY(root->taskRepository()->saveTasks({task}));
     }
 
+    /** Tasks of the user's own list, as the list's download stores them. */
+    void saveOwnTasks(const QList<int> &executionIds)
+    {
+        QList<TaskItem> tasks;
+        for (int id : executionIds) {
+            TaskItem task;
+            task.executionId = id;
+            task.taskSource = QStringLiteral("OUR_TASKS");
+            task.type = QStringLiteral("my");
+            tasks << task;
+        }
+        QVERIFY(root->taskRepository()->saveTasks(tasks));
+    }
+
     /** The inspector signed in with the token, as a start after a sign-in finds it in the settings. */
     void storeSignedInInspector(int agentId = 1, const QString &token = QStringLiteral("T0"))
     {

@@ -1,4 +1,5 @@
 #include "EventWait.h"
+#include "ExecutionScreenSteps.h"
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "LoopbackVksApi.h"
@@ -986,12 +987,7 @@ private slots:
                          [&told](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
         QVERIFY(scene.signIn(First));
         // The typed field takes digits only; the inspector saved "1", then typed a text its rule refuses.
-        ComponentParamsData digitsOnly;
-        digitsOnly.executionId = kItem;
-        digitsOnly.componentId = kTypedComponent;
-        digitsOnly.validationType = ValidationType(ValidationType::Regexp);
-        digitsOnly.validationValue = QStringLiteral("^[0-9]+$");
-        digitsOnly.errorMessage = QStringLiteral("Только цифры");
+        const ComponentParamsData digitsOnly = ExecutionScreenSteps::digitsOnly(kItem, kTypedComponent);
         QVERIFY(storeExecution(scene, {digitsOnly}));
         openExecution(scene);
         BaseComponentViewModel *typed = shown(scene, kTypedComponent);

@@ -1,7 +1,9 @@
 #include "EventWait.h"
+#include "ExecutionScreenSteps.h"
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "RootFixture.h"
+#include "../viewmodels/RefusedAnswerWrites.h"
 #include "TestRegistry.h"
 
 #include "common/pages/InfoConnectionsModel.h"
@@ -18,6 +20,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace ExecutionScreenSteps;
 
 namespace {
 enum class Transport { Json, Upload, LogUpload };
@@ -40,21 +44,6 @@ TestHttpServer::Reply historyReply(int unread, int delayMs = 0)
     return reply;
 }
 
-/** The answer of the component in an answers body; undefined when the body holds none. */
-QJsonValue answerIn(const QByteArray &body, int componentId)
-{
-    const QJsonArray chains = QJsonDocument::fromJson(body).object().value(QStringLiteral("question_chains")).toArray();
-    for (const QJsonValue &chain : chains) {
-        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
-            for (const QJsonValue &value : question.toObject().value(QStringLiteral("question_components")).toArray()) {
-                if (value.toObject().value(QStringLiteral("id")).toInt() == componentId)
-                    return value.toObject().value(QStringLiteral("answer"));
-            }
-        }
-    }
-    return QJsonValue(QJsonValue::Undefined);
-}
-
 /** The ids a choice's answer names, whether the body writes one id or a list of them. */
 QList<int> idsIn(const QJsonValue &answer)
 {
@@ -64,25 +53,6 @@ QList<int> idsIn(const QJsonValue &answer)
     for (const QJsonValue &id : answer.toArray())
         ids << id.toVariant().toInt();
     return ids;
-}
-
-/** The field of the list page with the component's id; null when the page does not show it. */
-BaseComponentViewModel *fieldOf(ComponentsViewModel *page, int componentId)
-{
-    for (int i = 0; i < page->componentModelsCount(); ++i) {
-        BaseComponentViewModel *field = page->getComponentModel(i);
-        if (field && field->componentItem().key.componentId == componentId)
-            return field;
-    }
-    return nullptr;
-}
-
-/** Opens the execution's first question on the execution screen, as the task page does. */
-void openFirstQuestion(Models *models, int executionId)
-{
-    models->taskProgressViewModel()->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-    models->taskProgressViewModel()->setActiveQuestion(0, 0);
-    models->componentsViewModel()->reloadAll();
 }
 
 QString badge(BottomPanelModel *panel)
@@ -339,26 +309,11 @@ private slots:
                 << EntityValueData(1, choice, choice, executionId, QStringLiteral("Вода"), QString(), 1, false)
                 << EntityValueData(2, choice, choice, executionId, QStringLiteral("Газ"), QString(), 2, false);
         }
-        if (refused && componentId == 11) {
-            ComponentParamsData digits;
-            digits.executionId = executionId;
-            digits.componentId = 11;
-            digits.validationType = ValidationType(ValidationType::Regexp);
-            digits.validationValue = QStringLiteral("^[0-9]+$");
-            digits.errorMessage = QStringLiteral("Только цифры");
-            content.componentParams << digits;
-        }
+        if (refused && componentId == 11)
+            content.componentParams << digitsOnly(executionId, 11);
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
         REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(otherId)));
-        QList<TaskItem> tasks;
-        for (int id : {executionId, otherId}) {
-            TaskItem task;
-            task.executionId = id;
-            task.taskSource = QStringLiteral("OUR_TASKS");
-            task.type = QStringLiteral("my");
-            tasks << task;
-        }
-        QVERIFY(fixture.root->taskRepository()->saveTasks(tasks));
+        fixture.saveOwnTasks({executionId, otherId});
         fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
         fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/"), 200,
@@ -487,6 +442,97 @@ private slots:
         QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), before + 1);
         QVERIFY2(sentAsShown(body(before)), body(before).constData());
         QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
+    }
+
+    void theScreenLeftOnAFullDiskStaysWhileAValueIsNeitherStoredNorKept_data()
+    {
+        QTest::addColumn<bool>("ruleRefuses");
+        QTest::addColumn<bool>("answersRefused");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("a text the disk takes neither as an answer nor as a kept value") << false << true << true;
+        QTest::newRow("a text its rule refuses, the disk taking no kept value") << true << false << true;
+        QTest::newRow("a text the disk stores, no kept value needed") << false << false << false;
+    }
+
+    /**
+     * A full disk takes no kept value (and, in the first row, no answer): the screen's back stays, as a move does,
+     * telling the inspector which field's value is in danger, with the field still showing it and the execution
+     * still open; the answer it replaced is not sent meanwhile. With space again the same back leaves and the value
+     * is stored (or kept, when its rule refuses it).
+     */
+    void theScreenLeftOnAFullDiskStaysWhileAValueIsNeitherStoredNorKept()
+    {
+        QFETCH(bool, ruleRefuses);
+        QFETCH(bool, answersRefused);
+        QFETCH(bool, stays);
+        const int executionId = 8502;
+        const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
+        RootFixture fixture;
+        ReserveData content = ExecutionFixture::twoChains(executionId);
+        if (ruleRefuses)
+            content.componentParams << digitsOnly(executionId, 11);
+        REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
+        fixture.saveOwnTask(executionId);
+        fixture.storeSignedInInspector();
+        fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
+        Models *models = fixture.root->models();
+        QStringList told;
+        QObject::connect(models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
+                         [&told](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
+        TaskProgressViewModel *screen = models->taskProgressViewModel();
+        ComponentsViewModel *page = models->componentsViewModel();
+        openFirstQuestion(models, executionId);
+        QPointer<BaseComponentViewModel> field = fieldOf(page, 11);
+        QVERIFY(field);
+        field->setProperty("answerLiveData", QStringLiteral("1"));
+        QVERIFY(QMetaObject::invokeMethod(field, "save"));
+        const QString shown = ruleRefuses ? QStringLiteral("abc") : QStringLiteral("набрано, не сохранено");
+        field->setProperty("answerLiveData", shown);
+        LocalStorage *storage = fixture.root->localStorage();
+        const auto storedText = [storage, executionId] {
+            return storage->getAnsweredComponent(executionId, 1, 0, 11).value(0).stringAnswer;
+        };
+        QCOMPARE(storedText(), QStringLiteral("1"));
+        told.clear();
+
+        auto noKeeping = std::make_unique<RefusedInserts>(QStringLiteral("keptshownvalue"));
+        QVERIFY(noKeeping->isActive());
+        std::unique_ptr<RefusedAnswerWrites> noAnswers;
+        if (answersRefused) {
+            noAnswers = std::make_unique<RefusedAnswerWrites>(11);
+            QVERIFY(noAnswers->isActive());
+        }
+        const bool left = screen->leaveExecution();
+        QCOMPARE(left, !stays);
+        if (!stays) {
+            QCOMPARE(storedText(), shown);
+            QVERIFY2(told.filter(QStringLiteral("ни оставить")).isEmpty(), qPrintable(told.join(QLatin1String(" | "))));
+            QCOMPARE(screen->executionId(), 0);
+            return;
+        }
+        // Told once, naming the field; the field and its execution stay as the inspector left them.
+        QCOMPARE(told.filter(QStringLiteral("ни оставить")),
+                 QStringList{ComponentsViewModel::notKeptText({QStringLiteral("component 11")})});
+        QCOMPARE(screen->executionId(), executionId);
+        QCOMPARE(fieldOf(page, 11), field.data());
+        QCOMPARE(field->property("answerLiveData").toString(), shown);
+        QVERIFY(field->hasUnstoredValue());
+        QCOMPARE(storedText(), QStringLiteral("1"));
+        QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 0);
+
+        // Space again: the same back leaves, the value stored, or kept with its field when its rule refuses it.
+        noAnswers.reset();
+        noKeeping.reset();
+        told.clear();
+        QVERIFY(screen->leaveExecution());
+        QVERIFY2(told.filter(QStringLiteral("ни оставить")).isEmpty(), qPrintable(told.join(QLatin1String(" | "))));
+        QCOMPARE(screen->executionId(), 0);
+        QCOMPARE(storedText(), ruleRefuses ? QStringLiteral("1") : shown);
+        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting == UnsentExecutions::Waiting::ForInspector,
+                 ruleRefuses);
+        openFirstQuestion(models, executionId);
+        QVERIFY(fieldOf(page, 11));
+        QCOMPARE(fieldOf(page, 11)->property("answerLiveData").toString(), shown);
     }
 
     void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved_data()

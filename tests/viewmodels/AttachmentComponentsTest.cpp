@@ -3,6 +3,7 @@
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "WithoutModules.h"
 
@@ -11,6 +12,7 @@
 #include "viewmodels/components/VideoComponentViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +156,101 @@ private slots:
         const QString target = fixture.parts.systemModel->downloadedFilePath();
         gallery.reset();
         TRY_VERIFY(QFileInfo::exists(target) && QFileInfo(target).size() == 4);
+    }
+
+    void aPickedPictureIsSealedInTheTasksOwnCopy_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("mediaFull");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray photo = MediaFiles::jpegWithExif();
+        QTest::newRow("a photo with an EXIF block") << photo << false << false << QString();
+        QTest::newRow("a read-only photo") << photo << true << false << QString();
+        QTest::newRow("a photo with no EXIF block to take the seal")
+            << MediaFiles::plainJpeg() << false << false
+            << QStringLiteral("Фото не прикреплено: не удалось записать в снимок отметку подлинности.");
+        QTest::newRow("no room left for the copy")
+            << photo << false << true
+            << QStringLiteral("Фото не прикреплено: не удалось скопировать снимок на устройство. Проверьте свободное "
+                              "место.");
+    }
+
+    /**
+     * A picture picked from the gallery is the user's: the seal goes into a copy among the task's media, which is what
+     * the answer names and the server gets; the picture stays byte for byte as it was through the pick, the upload
+     * and the photo's deletion. A copy no answer took is not left behind.
+     */
+    void aPickedPictureIsSealedInTheTasksOwnCopy()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, mediaFull);
+        QFETCH(QString, refusal);
+        // The disk goes after the fixture, which holds the database open.
+        std::unique_ptr<SmallDisk> disk;
+        if (mediaFull) {
+            disk = std::make_unique<SmallDisk>();
+            if (!disk->isMounted())
+                QSKIP("this machine cannot mount a small file system");
+        }
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        MessageCatcher quiet;
+        QTemporaryDir userPictures;
+        const QString picked = writeFile(userPictures.filePath(QStringLiteral("holiday.jpg")), picture);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(picked, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        if (mediaFull) {
+            // The task's photo folder lies on a disk with no byte left; the database does not.
+            const QString photos = QFileInfo(fixture.mediaFile(31, ComponentType(ComponentType::Photo), "jpg")).path();
+            QVERIFY(QDir(photos).removeRecursively());
+            QVERIFY(QFile::link(disk->path(), photos));
+            QVERIFY(disk->fill());
+        }
+        const QFileInfo before(picked);
+        BaseAttachmentComponentViewModel *gallery = fixture.build(31);
+        fixture.messages.clear();
+
+        call(gallery, "onGalleryChoosen", {picked});
+        QCOMPARE(fileContent(picked), picture);
+        QCOMPARE(QFileInfo(picked).lastModified(), before.lastModified());
+        QVERIFY(MediaFiles::exifValue(picked, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isEmpty());
+        const QString media = fixture.dataFolder.filePath(QStringLiteral("media"));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(fixture.messages, QStringList{QStringLiteral("2: ") + refusal});
+            QCOMPARE(attachmentsCount(gallery), 0);
+            QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
+            QDirIterator left(media, QDir::Files, QDirIterator::Subdirectories);
+            QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+            if (disk)
+                QCOMPARE(QDir(disk->path()).entryList(QDir::Files), QStringList{QStringLiteral("filler")});
+            return;
+        }
+        QCOMPARE(attachmentsCount(gallery), 1);
+        const QString copy = call(gallery, "attachmentSource", {0}).toString();
+        QVERIFY2(copy.startsWith(media + QLatin1Char('/')), qPrintable(copy));
+        QCOMPARE(fixture.storage()->getFileAttachments(5).value(0).fileUrl, copy);
+        QVERIFY(!MediaFiles::exifValue(copy, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isEmpty());
+        QVERIFY(fixture.messages.isEmpty());
+
+        const QString imagesPath = QStringLiteral("/api/v1/executions/5/images");
+        fixture.server().setReply(QStringLiteral("POST"), imagesPath, 200,
+                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
+        QCOMPARE(fixture.uploadRequests(), 1);
+        QStringList sentFiles;
+        const TestHttpServer::Request upload = fixture.server().requests(QStringLiteral("POST"), imagesPath).value(0);
+        for (const TestHttpServer::Part &part : upload.parts) {
+            if (part.content == fileContent(copy))
+                sentFiles << part.fileName;
+        }
+        QCOMPARE(sentFiles, QStringList{QFileInfo(copy).fileName()});
+        QCOMPARE(fileContent(picked), picture);
+
+        call(gallery, "deleteAttachment", {0});
+        QCOMPARE(attachmentsCount(gallery), 0);
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(fileContent(picked), picture);
     }
 
     void deletionsRemoveRowsAndOnlyOwnFiles()

@@ -98,7 +98,7 @@ struct KeptScene : FilesPageScene
     KeptScene()
     {
         held.setContent(keptContent);
-        progressModel.setFieldsClose([this](bool store) { components.closeFields(store); });
+        progressModel.setFieldsClose([this](bool store) { return components.closeFields(store); });
         QObject::connect(settings()->session(), &SignInSession::renewed, &components,
                          [this] { components.endSession(); });
     }

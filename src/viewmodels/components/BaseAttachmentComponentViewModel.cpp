@@ -149,7 +149,7 @@ void BaseAttachmentComponentViewModel::deleteAttachment(int index)
         reportNotSaved();
         return;
     }
-    // A picture picked from the device's gallery is stored where it lies: it is the user's, not ours.
+    // A file used where it lies (a video picked from the gallery, a picture an older release took so) is the user's.
     if (QFileInfo(attachment.fileUrl).isFile() && isOwnMediaFile(attachment.fileUrl)) {
         if (!QFile::remove(attachment.fileUrl))
             qWarning() << "Can not remove attachment file" << attachment.fileUrl;

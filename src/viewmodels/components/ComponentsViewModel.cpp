@@ -305,17 +305,24 @@ void ComponentsViewModel::endViewModels(ComponentViewModels &going, bool tell)
     going.clear();
 }
 
-void ComponentsViewModel::closeFields(bool storeFirst)
+bool ComponentsViewModel::closeFields(bool storeFirst)
 {
     // Stored while the execution they belong to is still the one loaded, and its graph the one built; what refuses,
     // or what no store may be asked of, is kept as the list goes.
-    if (storeFirst)
-        m_exit.store(FieldViewModelsExit::Asked::ForLeaving);
+    if (storeFirst) {
+        const QStringList lost = m_exit.storeOrKeep();
+        if (!lost.isEmpty()) {
+            qWarning() << "A value shown on the page was neither stored nor kept: the screen is not left" << lost;
+            showErrorMessage(notKeptText(lost));
+            return false;
+        }
+    }
     ComponentViewModels going = std::move(*m_componentModels);
     m_componentModels->clear();
     emit componentModelsCountChanged(0);
     endViewModels(going);
     m_visibleComponents.clear();
+    return true;
 }
 
 void ComponentsViewModel::endSession()

@@ -6,6 +6,7 @@
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QGeoCoordinate>
 #include <QPointer>
 
@@ -53,7 +54,24 @@ void GalleryComponentViewModel::showRecordAnswer()
 
 void GalleryComponentViewModel::onGalleryChoosen(const QString &path)
 {
-    savePhotoAttachment(path);
+    // The picture is the user's: the seal goes into a copy in the task's own media, never into the picture itself.
+    if (!isUsableFile(path, tr("Фото не прикреплено: файл пуст или не читается. Выберите другой снимок.")))
+        return;
+    const QString copy = m_interactor->newPhotoFilePath(m_componentItem.key);
+    // The copy is the phone's own whatever the picture allows its owner: the seal is written into it.
+    if (!QFile::copy(path, copy)
+        || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser)) {
+        qWarning() << "The picked picture" << path << "could not be copied to" << copy;
+        QFile::remove(copy);
+        if (m_componentsViewModel)
+            m_componentsViewModel->showErrorMessage(tr("Фото не прикреплено: не удалось скопировать снимок на "
+                                                       "устройство. Проверьте свободное место."));
+        return;
+    }
+    // A copy no answer took names no row: it goes.
+    if (!takePhoto(copy) && !QFile::remove(copy))
+        qWarning() << "The copy" << copy << "of a picture not attached stays";
 }
 
 void GalleryComponentViewModel::onCameraButtonClick()
@@ -72,14 +90,20 @@ void GalleryComponentViewModel::onCameraButtonClick()
 
 void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
 {
+    if (!takePhoto(path))
+        qWarning() << "The shot" << path << "is not attached";
+}
+
+bool GalleryComponentViewModel::takePhoto(const QString &path)
+{
     // The camera may hand its shot back after the sign-in it was opened under has ended: it goes to its owner's
     // answer through the use case, now or at the owner's next sign-in.
     if (handedBackLate(path, m_photoCoordinates, m_photoDateTime))
-        return;
+        return true;
     m_photoPath = path;
     if (!isUsableFile(path, tr("Фото не прикреплено: файл пуст или не читается. Сделайте снимок ещё раз."))) {
         settleShot(path);
-        return;
+        return false;
     }
     // An unsealed photo would reach the server as if it were sealed: it is not attached.
     if (!m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"))) {
@@ -88,7 +112,7 @@ void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
         if (m_componentsViewModel)
             m_componentsViewModel->showErrorMessage(
                 tr("Фото не прикреплено: не удалось записать в снимок отметку подлинности."));
-        return;
+        return false;
     }
     // The location check decides the distance stored with the photo, so it comes before the photo is stored.
     AttachmentItem checked;
@@ -97,17 +121,18 @@ void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
     const QList<AttachmentItem> attached = m_interactor->addPhotoToAnswer(
         m_componentItem.key, m_photoPath, m_photoCoordinates, m_photoDateTime, checked.distance());
     if (attached.isEmpty()) {
-        // Kept: the next sign-in or start attaches it.
+        // A camera's shot is kept: the next sign-in or start attaches it.
         qWarning() << "The photo" << m_photoPath << "could not be added to the answer";
         if (located)
             m_warnings.removeLast();
-        return;
+        return false;
     }
     settleShot(path);
     if (!located)
         m_warnings.append({QString(), kNeutralColor});
     if (!setAttachments(attached))
         qWarning() << "The answer of" << m_componentItem.key << "was not saved with the new photo";
+    return true;
 }
 
 bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)

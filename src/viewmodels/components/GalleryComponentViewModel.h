@@ -10,7 +10,8 @@
 class GeoManager;
 
 /**
- * Photos taken with the camera or picked from the gallery. Every photo is sealed with an EXIF comment,
+ * Photos taken with the camera or picked from the gallery. Every photo is sealed with an EXIF comment (a picked
+ * one in its copy among the task's media: the user's picture stays as it is),
  * a camera shot keeps the device position of the moment, and each photo gets a warning telling how far
  * the task lies from the position stored with the component.
  */
@@ -47,6 +48,11 @@ protected:
     void showRecordAnswer() override;
 
 private:
+    /**
+     * Seals the photo at the path and adds it to the answer; true when it is attached, or handed on to the owner of
+     * an ended sign-in. False when not attached: the page is told why.
+     */
+    bool takePhoto(const QString &path);
     /** Appends the photo's warning; false (nothing appended) when the distance cannot be checked. */
     bool checkPhotoLocation(AttachmentItem &attachment);
 

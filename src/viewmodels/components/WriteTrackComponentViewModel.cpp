@@ -91,8 +91,20 @@ void WriteTrackComponentViewModel::addPoint(const TrackPoint &point)
     }
     m_toldPointsNotStored = false;
     reloadPoints();
+    // A track resumed at a start, or recording for a task while another one is open, has its execution not loaded:
+    // its answer is saved with the fixes once its task is opened; the point itself is stored and goes with the send.
+    if (!isOwnExecutionLoaded()) {
+        qInfo() << "The execution of track" << key << "is not open: the point is stored, its answer saved later";
+        return;
+    }
     if (!onlySaveToDb())
         qWarning() << "The track answer of" << key << "was not stored with its new point";
+}
+
+bool WriteTrackComponentViewModel::isOwnExecutionLoaded() const
+{
+    int loaded = 0;
+    return m_interactor->currentExecutionId(loaded) && loaded == m_componentItem.key.executionId;
 }
 
 void WriteTrackComponentViewModel::onReplyTrack()

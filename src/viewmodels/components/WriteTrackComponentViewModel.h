@@ -54,6 +54,7 @@ public:
     /**
      * A new position: stored as a point with its own time, accuracy and speed, whatever the recording flag
      * says. A fix the storage refuses is kept in memory and stored before the next one; the page is told once.
+     * The track answer is saved with it only while the component's execution is the one loaded.
      */
     void addPoint(const TrackPoint &point) override;
 
@@ -100,6 +101,8 @@ private:
     void storeKeptPoints();
     /** Once, until the kept fixes are stored. */
     void reportPointsNotStored();
+    /** The execution of the component is the one loaded, through which its answer is saved. */
+    bool isOwnExecutionLoaded() const;
 
     InfoConnectionsModel *m_infoConnectionsModel;
     GeoManager *m_geoManager;

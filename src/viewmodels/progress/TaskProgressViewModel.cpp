@@ -674,15 +674,18 @@ void TaskProgressViewModel::forgetSendsUnderWay()
     m_paperwork.forgetTemplates();
 }
 
-void TaskProgressViewModel::leaveExecution()
+bool TaskProgressViewModel::leaveExecution()
 {
-    if (m_closeFields)
-        m_closeFields(true);
+    // A value the disk takes neither as an answer nor as a kept value stays on screen, told, where it can be
+    // tried again: the screen goes only with every value stored or kept.
+    if (m_closeFields && !m_closeFields(true))
+        return false;
     const boost::optional<int> left = m_context->executionId();
     m_context->setExecutionId(boost::none);
     m_context->clearChainManagerStack();
     if (left)
         m_queue.leaveExecution(*left);
+    return true;
 }
 
 void TaskProgressViewModel::forgetSignedInData()

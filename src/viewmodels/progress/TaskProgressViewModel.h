@@ -104,9 +104,11 @@ public:
     /**
      * The execution screen was left: no execution is open any more, so the queue sends and cleans up
      * the one shown until now as any other; files the queue kept only because it was shown go now. What its
-     * fields showed is stored or kept first, so that the queue never sends the answers it replaced.
+     * fields showed is stored or kept first, so that the queue never sends the answers it replaced. False, with
+     * the inspector told which fields, when a value could be neither stored nor kept: the screen stays open, as a
+     * step to another question does.
      */
-    Q_INVOKABLE void leaveExecution();
+    Q_INVOKABLE bool leaveExecution();
     /**
      * The sign-in session changed: no execution is open and nothing of the one open stays (its chains, the
      * chain managers entered, the position, the paper templates). Nothing is sent for it from here.
@@ -144,11 +146,12 @@ public:
      */
     void setLeaveStore(const std::function<bool()> &store) { m_leaveStore = store; }
     /**
-     * What a road that leaves the open execution's fields without staying runs first: the components page stores
-     * what they show (when asked to store: the screen left) or keeps it with its field (another execution opened,
-     * whose graph may be in place already), and ends them.
+     * What a road that leaves the open execution's fields runs first: the components page stores what they show
+     * (when asked to store: the screen left) or keeps it with its field (another execution opened, whose graph may
+     * be in place already), and ends them. Asked to store, it gives false and ends nothing when a value could be
+     * neither stored nor kept; the road stays then.
      */
-    void setFieldsClose(const std::function<void(bool store)> &close) { m_closeFields = close; }
+    void setFieldsClose(const std::function<bool(bool store)> &close) { m_closeFields = close; }
     void setIsCallActive(bool isCallActive);
     bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
@@ -231,7 +234,7 @@ private:
     bool m_isVksPageOpen = false;
     std::function<QStringList()> m_storeTypedText;
     std::function<bool()> m_leaveStore;
-    std::function<void(bool store)> m_closeFields;
+    std::function<bool(bool store)> m_closeFields;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;
 };
