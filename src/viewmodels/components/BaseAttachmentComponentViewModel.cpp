@@ -149,11 +149,8 @@ void BaseAttachmentComponentViewModel::deleteAttachment(int index)
         reportNotSaved();
         return;
     }
-    // A picture picked from the device's gallery is stored where it lies: it is the user's, not ours.
-    if (QFileInfo(attachment.fileUrl).isFile() && isOwnMediaFile(attachment.fileUrl)) {
-        if (!QFile::remove(attachment.fileUrl))
-            qWarning() << "Can not remove attachment file" << attachment.fileUrl;
-    }
+    // Another row may name the same file (one whose file went after a send): it stays for that row.
+    m_interactor->removeUnnamedFile(attachment.fileUrl);
     if (!setAttachments(*remaining))
         qWarning() << "The answer of" << m_componentItem.key << "was not saved after a file was removed";
 }
