@@ -1,0 +1,246 @@
+#include "FakeAudioRecorder.h"
+#include "ServerCopyScenes.h"
+
+#include "interactors/audio/AudioRecordingInteractor.h"
+#include "interactors/progress/VideoAttachmentInteractor.h"
+#include "storage/media/AudioRepository.h"
+#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
+
+#include <algorithm>
+
+using namespace ServerCopyScenes;
+
+namespace {
+
+/** Execution 42: chain 40 with question 8, which holds photos (102), a recording (103) and a video (104). */
+const char correctedFilesContent[] = R"({
+  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 42, "questions": [
+      {"id": 8, "title": "files", "position": 1, "question_components": [
+        {"id": 102, "type": "gallery", "position": 1, "header": "photos", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1},
+        {"id": 103, "type": "audio", "position": 2, "header": "recording", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1},
+        {"id": 104, "type": "video", "position": 3, "header": "video", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1}]}]}]
+})";
+
+enum class Kind
+{
+    Photo,
+    Recording,
+    Video,
+};
+
+/** The task's page with its file fields built as the composition root builds them: recorder and camera stand in. */
+struct CorrectedFilesScene : ServerCopyScene
+{
+    QList<QPointer<FakeAudioRecorder>> recorders;
+    AudioRepository audioRepository{&paths, FakeAudioRecorder::wavMaker(&recorders)};
+    AudioRecordingInteractor audio{&audioRepository, &progressInteractor, settings()};
+    VideoAttachmentInteractor video{&paths, attachments.get()};
+    ComponentsViewModel components{&progressInteractor, &taskStates, &audio,         &video,  &contextInteractor,
+                                   nullptr,             &info,       &systemModel,   &router, geoManager.get()};
+
+    CorrectedFilesScene()
+        : ServerCopyScene(correctedFilesContent)
+    {
+        addComponentViewModelMakers(components.factory());
+        progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+    }
+
+    static int componentOf(Kind kind)
+    {
+        return kind == Kind::Photo ? 102 : kind == Kind::Recording ? 103 : 104;
+    }
+
+    static QString uploadPath(Kind kind)
+    {
+        return kind == Kind::Photo       ? QStringLiteral("/api/v1/executions/42/images")
+               : kind == Kind::Recording ? QStringLiteral("/api/v1/executions/42/audios")
+                                         : QStringLiteral("/api/v1/executions/42/videos/");
+    }
+
+    /**
+     * The server takes the next file of the kind under its id; it gives the file back from the loopback server,
+     * over a network so slow that no fetch of it ends while the test runs.
+     */
+    void acceptUploadAs(Kind kind, int serverId)
+    {
+        server().setReply(QStringLiteral("POST"), uploadPath(kind), 200,
+                          QStringLiteral(R"({"id":%1,"url":"%2"})").arg(serverId).arg(held.fileUrl(serverId)).toUtf8());
+        TestHttpServer::Reply slow;
+        slow.held = true;
+        slow.body = "bytes from the server";
+        server().setReply(QStringLiteral("GET"), held.filePath(serverId), slow);
+    }
+
+    /** The file field of the kind, as question 8's page shows it. */
+    BaseAttachmentComponentViewModel *field(Kind kind)
+    {
+        context.setPosition(0, 0);
+        components.reloadAll();
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            BaseComponentViewModel *viewModel = components.getComponentModel(i);
+            if (viewModel->componentItem().key.componentId == componentOf(kind))
+                return qobject_cast<BaseAttachmentComponentViewModel *>(viewModel);
+        }
+        return nullptr;
+    }
+
+    /** A new file of the field, made as its camera or recorder makes it; its path, empty when the page refused it. */
+    QString shoot(Kind kind, int take)
+    {
+        BaseAttachmentComponentViewModel *files = field(kind);
+        if (!files)
+            return QString();
+        const int before = files->attachmentsCount();
+        QString path;
+        switch (kind) {
+        case Kind::Photo:
+        case Kind::Video: {
+            const bool photo = kind == Kind::Photo;
+            invoke(files, "onCameraButtonClick");
+            path = invoke(files, photo ? "photoPath" : "videoPath").toString();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            const QByteArray bytes = photo ? MediaFiles::jpegWithExif(QSize(16, 8), take == 1 ? Qt::red : Qt::blue)
+                                           : QByteArray("video take ") + QByteArray::number(take);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return QString();
+            file.close();
+            invoke(files, photo ? "savePhotoAttachment" : "saveVideoAttachment", {path});
+            break;
+        }
+        case Kind::Recording: {
+            invoke(files, "startRecordingAudio");
+            if (recorders.isEmpty() || !recorders.last())
+                return QString();
+            FakeAudioRecorder *recorder = recorders.last();
+            recorder->moveTo(QMediaRecorder::RecordingStatus);
+            emit recorder->durationChanged(1000 * take);
+            path = recorder->location.toLocalFile();
+            invoke(files, "stopRecordingAudioAndSave");
+            if (!MediaFiles::writeWav(path, 1000 * take))
+                return QString();
+            recorder->moveTo(QMediaRecorder::LoadedStatus);
+            break;
+        }
+        }
+        if (!QTest::qWaitFor([&] { return field(kind)->attachmentsCount() == before + 1; }, EventWait::limitMs))
+            return QString();
+        return path;
+    }
+
+    /** Whether an upload carries a file of these bytes. */
+    static bool uploadsFile(const TestHttpServer::Request &upload, const QByteArray &bytes)
+    {
+        return std::any_of(upload.parts.cbegin(), upload.parts.cend(),
+                           [&](const TestHttpServer::Part &part) { return part.content == bytes; });
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    /** The field's answer in the last answers the server received. */
+    QByteArray sentAnswerOf(Kind kind) const
+    {
+        const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
+        if (sends.isEmpty())
+            return "<nothing sent>";
+        const QJsonObject body = QJsonDocument::fromJson(sends.last().body).object();
+        return QJsonDocument(ServerHeldExecution::componentIn(body, componentOf(kind))).toJson(QJsonDocument::Compact);
+    }
+
+    /** The page's Send, until it told its words; the words. */
+    QStringList pressSend()
+    {
+        const int before = messages().size();
+        invoke(&progressModel, "sendAnswers");
+        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
+            return {QStringLiteral("<nothing told>")};
+        // The server holds what it took, as the real one does.
+        if (messages().mid(before) == QStringList{sentText})
+            held.takeLastSend();
+        return messages().mid(before);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+/** A task sent, its media settled, and opened again for a correction whose new file replaces the sent one. */
+class CorrectedFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aNewFileOfACorrectionOutlivesTheOldOnesDelete_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("photo") << Kind::Photo;
+        QTest::newRow("recording") << Kind::Recording;
+        QTest::newRow("video") << Kind::Video;
+    }
+
+    /**
+     * The file is sent and the server takes it; the page is left, and the task's media go with the settle while the
+     * file's row keeps its path. Opened again for a correction (the file's copy on the server comes slowly), the
+     * inspector makes a new file on the same field and deletes the old: the new one stays, shown and on the device,
+     * and the Send gives the server its bytes and names it in the answer, with the success words.
+     */
+    void aNewFileOfACorrectionOutlivesTheOldOnesDelete()
+    {
+        QFETCH(Kind, kind);
+        CorrectedFilesScene scene;
+        scene.acceptUploadAs(kind, 701);
+        scene.open(Road::DetailsTake);
+        const QString first = scene.shoot(kind, 1);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(scene.pressSend(), QStringList{sentText});
+        QVERIFY2(scene.sentAnswerOf(kind).contains("701"), scene.sentAnswerOf(kind).constData());
+        invoke(&scene.progressModel, "leaveExecution");
+        TRY_VERIFY(!QFileInfo::exists(first));
+
+        scene.listAs(QStringLiteral("in_progress"));
+        scene.execute();
+        TRY_VERIFY(scene.busyBalanced());
+        BaseAttachmentComponentViewModel *files = scene.field(kind);
+        QVERIFY(files);
+        QCOMPARE(files->attachmentsCount(), 1);
+        scene.acceptUploadAs(kind, 801);
+        const QString second = scene.shoot(kind, 2);
+        QVERIFY(!second.isEmpty());
+        const QByteArray bytes = CorrectedFilesScene::bytesOf(second);
+        QVERIFY(!bytes.isEmpty());
+        files = scene.field(kind);
+        QCOMPARE(files->attachmentsCount(), 2);
+        invoke(files, "deleteAttachment", {0});
+
+        files = scene.field(kind);
+        QCOMPARE(files->attachmentsCount(), 1);
+        QCOMPARE(invoke(files, "attachmentSource", {0}).toString(), second);
+        QCOMPARE(CorrectedFilesScene::bytesOf(second), bytes);
+
+        const int uploads = scene.requests(QStringLiteral("POST"), CorrectedFilesScene::uploadPath(kind)).size();
+        QCOMPARE(scene.pressSend(), QStringList{sentText});
+        const QList<TestHttpServer::Request> sent =
+            scene.requests(QStringLiteral("POST"), CorrectedFilesScene::uploadPath(kind));
+        QCOMPARE(sent.size(), uploads + 1);
+        QVERIFY(scene.uploadsFile(sent.last(), bytes));
+        const QByteArray answer = scene.sentAnswerOf(kind);
+        QVERIFY2(answer.contains("801") && !answer.contains("701"), answer.constData());
+        QVERIFY(QFileInfo::exists(second));
+    }
+};
+
+TELVARION_TEST(CorrectedFilesTest)
+#include "CorrectedFilesTest.moc"
