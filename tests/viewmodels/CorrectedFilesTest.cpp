@@ -148,13 +148,12 @@ struct CorrectedFilesScene : ServerCopyScene
     }
 
     /** The field's answer in the last answers the server received. */
-    QByteArray sentAnswerOf(Kind kind) const
+    QJsonValue sentAnswerOf(Kind kind) const
     {
         const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
         if (sends.isEmpty())
-            return "<nothing sent>";
-        const QJsonObject body = QJsonDocument::fromJson(sends.last().body).object();
-        return QJsonDocument(ServerHeldExecution::componentIn(body, componentOf(kind))).toJson(QJsonDocument::Compact);
+            return QStringLiteral("<nothing sent>");
+        return ServerHeldExecution::answerIn(QJsonDocument::fromJson(sends.last().body).object(), componentOf(kind));
     }
 
     /** The page's Send, until it told its words; the words. */
@@ -206,7 +205,7 @@ private slots:
         const QString first = scene.shoot(kind, 1);
         QVERIFY(!first.isEmpty());
         QCOMPARE(scene.pressSend(), QStringList{sentText});
-        QVERIFY2(scene.sentAnswerOf(kind).contains("701"), scene.sentAnswerOf(kind).constData());
+        QCOMPARE(scene.sentAnswerOf(kind), QJsonValue(QJsonArray{701}));
         invoke(&scene.progressModel, "leaveExecution");
         TRY_VERIFY(!QFileInfo::exists(first));
 
@@ -221,8 +220,11 @@ private slots:
         QVERIFY(!second.isEmpty());
         const QByteArray bytes = CorrectedFilesScene::bytesOf(second);
         QVERIFY(!bytes.isEmpty());
+        // The sent file's row is fetched again from the server, the new one shows its own file.
         files = scene.field(kind);
         QCOMPARE(files->attachmentsCount(), 2);
+        QCOMPARE(invoke(files, "attachmentSource", {1}).toString(), second);
+        QVERIFY(invoke(files, "attachmentSource", {0}).toString() != second);
         invoke(files, "deleteAttachment", {0});
 
         files = scene.field(kind);
@@ -236,8 +238,7 @@ private slots:
             scene.requests(QStringLiteral("POST"), CorrectedFilesScene::uploadPath(kind));
         QCOMPARE(sent.size(), uploads + 1);
         QVERIFY(scene.uploadsFile(sent.last(), bytes));
-        const QByteArray answer = scene.sentAnswerOf(kind);
-        QVERIFY2(answer.contains("801") && !answer.contains("701"), answer.constData());
+        QCOMPARE(scene.sentAnswerOf(kind), QJsonValue(QJsonArray{801}));
         QVERIFY(QFileInfo::exists(second));
     }
 };
