@@ -12,7 +12,10 @@ using namespace ServerCopyScenes;
 
 namespace {
 
-/** Execution 42: chain 40 with question 8, which holds photos (102), a recording (103) and a video (104). */
+/**
+ * Execution 42: chain 40 with question 8, which holds photos (102), a recording (103), a video (104) and documents
+ * (105).
+ */
 const char correctedFilesContent[] = R"({
   "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
   "stages": [{"id": 1, "name": "stage"}],
@@ -24,6 +27,8 @@ const char correctedFilesContent[] = R"({
         {"id": 103, "type": "audio", "position": 2, "header": "recording", "executionId": 42, "questionId": 8,
          "chainId": 40, "stageId": 1},
         {"id": 104, "type": "video", "position": 3, "header": "video", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1},
+        {"id": 105, "type": "document", "position": 4, "header": "documents", "executionId": 42, "questionId": 8,
          "chainId": 40, "stageId": 1}]}]}]
 })";
 
@@ -32,6 +37,7 @@ enum class Kind
     Photo,
     Recording,
     Video,
+    Document,
 };
 
 /** The task's page with its file fields built as the composition root builds them: recorder and camera stand in. */
@@ -41,6 +47,7 @@ struct CorrectedFilesScene : ServerCopyScene
     AudioRepository audioRepository{&paths, FakeAudioRecorder::wavMaker(&recorders)};
     AudioRecordingInteractor audio{&audioRepository, &progressInteractor, settings()};
     VideoAttachmentInteractor video{&paths, attachments.get()};
+    QTemporaryDir scratch;
     ComponentsViewModel components{&progressInteractor, &taskStates, &audio,         &video,  &contextInteractor,
                                    nullptr,             &info,       &systemModel,   &router, geoManager.get()};
 
@@ -53,14 +60,32 @@ struct CorrectedFilesScene : ServerCopyScene
 
     static int componentOf(Kind kind)
     {
-        return kind == Kind::Photo ? 102 : kind == Kind::Recording ? 103 : 104;
+        switch (kind) {
+        case Kind::Photo:
+            return 102;
+        case Kind::Recording:
+            return 103;
+        case Kind::Video:
+            return 104;
+        case Kind::Document:
+            break;
+        }
+        return 105;
     }
 
     static QString uploadPath(Kind kind)
     {
-        return kind == Kind::Photo       ? QStringLiteral("/api/v1/executions/42/images")
-               : kind == Kind::Recording ? QStringLiteral("/api/v1/executions/42/audios")
-                                         : QStringLiteral("/api/v1/executions/42/videos/");
+        switch (kind) {
+        case Kind::Photo:
+            return QStringLiteral("/api/v1/executions/42/images");
+        case Kind::Recording:
+            return QStringLiteral("/api/v1/executions/42/audios");
+        case Kind::Video:
+            return QStringLiteral("/api/v1/executions/42/videos/");
+        case Kind::Document:
+            break;
+        }
+        return QStringLiteral("/api/v1/executions/42/document_file");
     }
 
     /**
@@ -128,10 +153,33 @@ struct CorrectedFilesScene : ServerCopyScene
             recorder->moveTo(QMediaRecorder::LoadedStatus);
             break;
         }
+        case Kind::Document: {
+            // Picked from the device's own files, and copied into the answer's folder.
+            const QString picked = scratch.filePath(QStringLiteral("report %1.pdf").arg(take));
+            QFile file(picked);
+            const QByteArray bytes = "%PDF-1.4 report " + QByteArray::number(take);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return QString();
+            file.close();
+            invoke(files, "onDocumentSelected", {picked});
+            break;
+        }
         }
         if (!QTest::qWaitFor([&] { return field(kind)->attachmentsCount() == before + 1; }, EventWait::limitMs))
             return QString();
-        return path;
+        return kind == Kind::Document ? shownFile(kind, before) : path;
+    }
+
+    /** The file the field shows at the index: the picture or recording it plays, the document it opens. */
+    QString shownFile(Kind kind, int index)
+    {
+        BaseAttachmentComponentViewModel *files = field(kind);
+        if (!files)
+            return QStringLiteral("<no field>");
+        // A document is shown by the icon of its type, and opened from its file.
+        if (kind == Kind::Document)
+            return files->attachments().value(index).fileUrl;
+        return invoke(files, "attachmentSource", {index}).toString();
     }
 
     /** Whether an upload carries a file of these bytes. */
@@ -188,6 +236,7 @@ private slots:
         QTest::newRow("photo") << Kind::Photo;
         QTest::newRow("recording") << Kind::Recording;
         QTest::newRow("video") << Kind::Video;
+        QTest::newRow("document") << Kind::Document;
     }
 
     /**
@@ -223,13 +272,13 @@ private slots:
         // The sent file's row is fetched again from the server, the new one shows its own file.
         files = scene.field(kind);
         QCOMPARE(files->attachmentsCount(), 2);
-        QCOMPARE(invoke(files, "attachmentSource", {1}).toString(), second);
-        QVERIFY(invoke(files, "attachmentSource", {0}).toString() != second);
+        QCOMPARE(scene.shownFile(kind, 1), second);
+        QVERIFY(scene.shownFile(kind, 0) != second);
         invoke(files, "deleteAttachment", {0});
 
         files = scene.field(kind);
         QCOMPARE(files->attachmentsCount(), 1);
-        QCOMPARE(invoke(files, "attachmentSource", {0}).toString(), second);
+        QCOMPARE(scene.shownFile(kind, 0), second);
         QCOMPARE(CorrectedFilesScene::bytesOf(second), bytes);
 
         const int uploads = scene.requests(QStringLiteral("POST"), CorrectedFilesScene::uploadPath(kind)).size();
