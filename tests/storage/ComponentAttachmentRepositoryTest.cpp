@@ -11,7 +11,10 @@
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/PositionRepository.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -72,6 +75,12 @@ AnsweredComponentData answeredRow(const ComponentData &component)
     row.isVisible = true;
     row.uuid = QStringLiteral("uuid-%1-%2").arg(component.executionId).arg(component.id);
     return row;
+}
+
+bool writeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("bytes") == 5;
 }
 
 QList<int> idsOf(const QList<AttachmentItem> &items)
@@ -293,6 +302,104 @@ private slots:
         QCOMPARE(fetched.serverId, 0);
         QCOMPARE(fetched.serverUrl, QStringLiteral("http://h/doc.pdf"));
         QCOMPARE(m_attachments->getAttachments(keyOf(videoId)).size(), 1);
+    }
+
+    /** A stored row naming the file, on the server when uploaded; gives the row. */
+    AttachmentItem storedRow(int kind, const QString &path, bool uploaded)
+    {
+        AttachmentItem row;
+        row.fileUrl = path;
+        row.type = ComponentType(kind);
+        row.executionId = 5;
+        row.componentId = galleryId;
+        row.fromServer = uploaded;
+        row.serverUrl = uploaded ? QStringLiteral("http://h/1.bin") : QString();
+        row.id = storage()->addFileAttachment(row);
+        return row;
+    }
+
+    void aNameARowStillNamesIsNeverGivenOut_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("uploaded");
+
+        const QList<QPair<int, QString>> kinds = {{ComponentType::Photo, QStringLiteral("jpg")},
+                                                  {ComponentType::Audio, QStringLiteral("wav")},
+                                                  {ComponentType::Video, QStringLiteral("mp4")},
+                                                  {ComponentType::Document, QStringLiteral("pdf")}};
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s, sent, its file gone with the media", qPrintable(kind.second))
+                << kind.first << kind.second << true;
+            QTest::addRow("%s, not sent, its file gone", qPrintable(kind.second)) << kind.first << kind.second << false;
+        }
+    }
+
+    /**
+     * A row keeps its path after its file is gone (the media folder emptied after a send): a new file of the same
+     * answer gets a name of its own, in the usual format with the millisecond, and no file is deleted while a row
+     * still names it.
+     */
+    void aNameARowStillNamesIsNeverGivenOut()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, extension);
+        QFETCH(bool, uploaded);
+        const ComponentIdItem key = keyOf(galleryId);
+
+        const ComponentType type(kind);
+        const QString usual = m_paths.componentAttachmentFilePath(key, true, type, extension);
+        QCOMPARE(QFileInfo(usual).fileName(), QStringLiteral("1_101_11_0.") + extension);
+        const AttachmentItem old = storedRow(kind, usual, uploaded);
+        QVERIFY(old.id > 0);
+
+        const QString next = m_paths.componentAttachmentFilePath(key, true, type, extension);
+        QVERIFY2(next != usual, qPrintable(next));
+        QCOMPARE(QFileInfo(next).absolutePath(), QFileInfo(usual).absolutePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^1_101_11_0_\\d+\\.") + extension + QLatin1Char('$'))
+                     .match(QFileInfo(next).fileName())
+                     .hasMatch(),
+                 qPrintable(next));
+        QVERIFY(writeFile(next));
+        const AttachmentItem taken = storedRow(kind, next, false);
+        QVERIFY(taken.id > 0);
+        // Neither name is given out again, with a file there or without one.
+        const QString third = m_paths.componentAttachmentFilePath(key, true, type, extension);
+        QVERIFY(third != usual && third != next);
+
+        // A file a row names stays, whichever row is removed; it goes with the last one.
+        QVERIFY(!m_paths.removeUnnamedFile(next));
+        QVERIFY(QFileInfo::exists(next));
+        QVERIFY(storage()->deleteFileAttachment(old));
+        QVERIFY(!m_paths.removeUnnamedFile(next));
+        QVERIFY(QFileInfo::exists(next));
+        QVERIFY(storage()->deleteFileAttachment(taken));
+        QVERIFY(m_paths.removeUnnamedFile(next));
+        QVERIFY(!QFileInfo::exists(next));
+    }
+
+    /**
+     * The settle after a send empties the execution's media folder: a file the server holds goes (it is fetched again
+     * from its address), one a row names that the server has not got stays, and one no row names goes.
+     */
+    void theSettleKeepsTheFilesTheServerHasNot()
+    {
+        const ComponentIdItem key = keyOf(galleryId);
+        const int photo = ComponentType::Photo;
+        const ComponentType photoType(ComponentType::Photo);
+        const QString sent = m_paths.componentAttachmentFilePath(key, true, photoType, QStringLiteral("jpg"));
+        QVERIFY(writeFile(sent));
+        QVERIFY(storedRow(photo, sent, true).id > 0);
+        const QString unsent = m_paths.componentAttachmentFilePath(key, true, photoType, QStringLiteral("jpg"));
+        QVERIFY(writeFile(unsent));
+        QVERIFY(storedRow(photo, unsent, false).id > 0);
+        const QString stray = QFileInfo(unsent).absoluteDir().filePath(QStringLiteral("stray.jpg"));
+        QVERIFY(writeFile(stray));
+
+        m_paths.removeExecutionMedia(5);
+        QVERIFY(!QFileInfo::exists(sent));
+        QVERIFY(QFileInfo::exists(unsent));
+        QVERIFY(!QFileInfo::exists(stray));
     }
 };
 

@@ -40,6 +40,11 @@ void AttachmentFiles::removeExecutionMediaFolder(int executionId)
     m_paths->removeExecutionMedia(executionId);
 }
 
+bool AttachmentFiles::removeUnnamedFile(const QString &filePath)
+{
+    return m_paths->removeUnnamedFile(filePath);
+}
+
 bool AttachmentFiles::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
                                            const QByteArray &tagName)
 {

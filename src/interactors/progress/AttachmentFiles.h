@@ -20,6 +20,8 @@ public:
     QString newPhotoFilePath(const ComponentIdItem &key) const;
     QString newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const;
     void removeExecutionMediaFolder(int executionId);
+    /** What FilePathsRepository::removeUnnamedFile promises: the file goes once no row names it. */
+    bool removeUnnamedFile(const QString &filePath);
     /** What TaskProgressInteractor::stampPhotoAttachment promises. */
     [[nodiscard]] bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
     /** Scales a photo wider than 1500 pixels down and saves it over itself; false when nothing was saved. */

@@ -518,11 +518,8 @@ boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::removeProduced
 {
     QStringList released;
     const boost::optional<QList<ProducedChainItem>> left = m_taskProgress->removeProducedChain(key, chain, &released);
-    // A picture picked from the device's gallery is stored where it lies: it is the user's, not ours.
-    for (const QString &file : qAsConst(released)) {
-        if (isOwnMediaFile(file) && !QFile::remove(file))
-            qWarning() << "The file" << file << "of a removed chain could not be deleted";
-    }
+    for (const QString &file : qAsConst(released))
+        m_files->removeUnnamedFile(file);
     return left;
 }
 
@@ -860,6 +857,11 @@ boost::optional<QList<AttachmentItem>> TaskProgressInteractor::removeAttachment(
                                                                                 const AttachmentItem &attachment)
 {
     return m_attachments->removeAttachment(key, attachment);
+}
+
+bool TaskProgressInteractor::removeUnnamedFile(const QString &filePath)
+{
+    return m_files->removeUnnamedFile(filePath);
 }
 
 DevicePosition TaskProgressInteractor::currentPosition() const

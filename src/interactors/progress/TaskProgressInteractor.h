@@ -493,6 +493,8 @@ public:
                                                             const AttachmentItem &attachment);
     DevicePosition currentPosition() const;
     void removeExecutionMediaFolder(int executionId);
+    /** Deletes a removed attachment's file once no row names it (FilePathsRepository::removeUnnamedFile). */
+    bool removeUnnamedFile(const QString &filePath);
 
     /**
      * Seals a photo against later edits: the tag gets the Base64 of the file's MD5 (without the tag),

@@ -4,6 +4,7 @@
 #include "common/media/ExifTagAccess.h"
 #include "common/utils/FileUtils.h"
 #include "model/content/attachments/AudioRecordingEntry.h"
+#include "storage/database/AttachmentFileRows.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QCryptographicHash>
@@ -81,7 +82,7 @@ bool removeAllBut(const QString &folder, const QSet<QString> &kept)
 
 QString cleanAbsolute(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return AttachmentFileRows::cleanPath(path);
 }
 
 } // namespace
@@ -91,14 +92,16 @@ FilePathsRepository::FilePathsRepository(const SettingsStore *keptWork)
 {
 }
 
-bool FilePathsRepository::isTaken(const QDir &dir, const QString &name) const
+bool FilePathsRepository::isTaken(const QDir &dir, const QString &name, const QSet<QString> *named) const
 {
     if (dir.exists(name))
+        return true;
+    const QString path = cleanAbsolute(dir.filePath(name));
+    if (named && named->contains(path))
         return true;
     if (!m_keptWork)
         return false;
     // The owner's file may lie aside with the owner's data now: only the entry still tells that the name is had.
-    const QString path = cleanAbsolute(dir.filePath(name));
     for (const AudioRecordingEntry &entry : m_keptWork->audioRecordings()) {
         if (cleanAbsolute(entry.filePath) == path)
             return true;
@@ -106,12 +109,13 @@ bool FilePathsRepository::isTaken(const QDir &dir, const QString &name) const
     return false;
 }
 
-QString FilePathsRepository::freeTimedName(const QDir &dir, const QString &stem, const QString &extension) const
+QString FilePathsRepository::freeTimedName(const QDir &dir, const QString &stem, const QString &extension,
+                                           const QSet<QString> *named) const
 {
     qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
     const QString prefix = stem.isEmpty() ? QString() : stem + QLatin1Char('_');
     QString name = withExtension(prefix + QString::number(milliseconds), extension);
-    while (isTaken(dir, name))
+    while (isTaken(dir, name, named))
         name = withExtension(prefix + QString::number(++milliseconds), extension);
     return name;
 }
@@ -127,26 +131,58 @@ void FilePathsRepository::releaseFile(const QString &path)
     m_heldFiles.remove(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
-void FilePathsRepository::removeMediaFolder(const QString &subPath) const
+void FilePathsRepository::removeMediaFolder(const QString &subPath, const QSet<QString> &kept) const
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (base.isEmpty())
         return;
     const QString folder = QDir::cleanPath(QFileInfo(QDir(base).filePath(subPath)).absoluteFilePath());
-    QSet<QString> kept;
-    for (const QString &held : m_heldFiles) {
-        if (held.startsWith(folder + QLatin1Char('/')))
-            kept.insert(held);
+    QSet<QString> inFolder;
+    for (const QSet<QString> &files : {m_heldFiles, kept}) {
+        for (const QString &file : files) {
+            if (file.startsWith(folder + QLatin1Char('/')))
+                inFolder.insert(file);
+        }
     }
-    if (kept.isEmpty()) {
+    if (inFolder.isEmpty()) {
         removeDataSubFolder(subPath);
         return;
     }
     const QFileInfo info(folder);
     if (!info.isDir() || info.isSymLink())
         return;
-    qInfo() << "Folder" << folder << "is emptied except" << kept.size() << "file(s) still being written";
-    removeAllBut(folder, kept);
+    qInfo() << "Folder" << folder << "is emptied except" << inFolder.size() << "file(s) still being written or sent";
+    removeAllBut(folder, inFolder);
+}
+
+bool FilePathsRepository::removeUnnamedFile(const QString &path) const
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (!isOwnMediaFile(path)) {
+        qInfo() << "The file" << path << "lies outside the media folder: it is the user's, and stays";
+        return false;
+    }
+    const QString file = cleanAbsolute(path);
+    if (m_heldFiles.contains(file)) {
+        qInfo() << "The file" << file << "is still being written: it stays";
+        return false;
+    }
+    // Two rows may name one file (a row whose file went after a send, and a later one): it goes with the last.
+    const boost::optional<QSet<QString>> named = AttachmentFileRows::namedPaths();
+    if (!named) {
+        qWarning() << "Whether a row names the file" << file << "is unknown: it stays";
+        return false;
+    }
+    if (named->contains(file)) {
+        qInfo() << "The file" << file << "is named by an attachment row still: it stays";
+        return false;
+    }
+    if (!QFile::remove(file)) {
+        qWarning() << "Can not remove attachment file" << file;
+        return false;
+    }
+    return true;
 }
 
 QString FilePathsRepository::componentAttachmentFolder(const ComponentIdItem &key, bool uploads,
@@ -171,8 +207,13 @@ QString FilePathsRepository::componentAttachmentFilePath(const ComponentIdItem &
 {
     const QDir dir = writableDataDir(componentAttachmentFolder(key, uploads, kind));
     QString name = componentAttachmentFileName(key, extension);
-    if (uploads && isTaken(dir, name))
-        name = freeTimedName(dir, componentAttachmentFileName(key, QString()), extension);
+    if (uploads) {
+        // A row keeps its path when the file went with the media folder after a send: the name is still had, and
+        // a file given it would be shown, and deleted, as that row's. Rows that cannot be read have every name.
+        const boost::optional<QSet<QString>> named = AttachmentFileRows::namedPaths();
+        if (!named || isTaken(dir, name, &*named))
+            name = freeTimedName(dir, componentAttachmentFileName(key, QString()), extension, named.get_ptr());
+    }
     return QFileInfo(dir.filePath(name)).absoluteFilePath();
 }
 
@@ -241,7 +282,13 @@ QString FilePathsRepository::selfiePhotoPath() const
 
 void FilePathsRepository::removeExecutionMedia(int executionId) const
 {
-    removeMediaFolder(DataFolders::media + QString::number(executionId));
+    // A file the server does not hold yet is the only copy of the inspector's work: it stays with its row.
+    const boost::optional<QSet<QString>> unsent = AttachmentFileRows::namedPaths(AttachmentFileRows::Rows::NotOnServer);
+    if (!unsent) {
+        qWarning() << "The files of execution" << executionId << "stay: which are not yet on the server is unknown";
+        return;
+    }
+    removeMediaFolder(DataFolders::media + QString::number(executionId), *unsent);
 }
 
 void FilePathsRepository::removeAllMedia() const

@@ -29,8 +29,10 @@ public:
     QString componentAttachmentFileName(const ComponentIdItem &key, const QString &extension) const;
     /**
      * Absolute path in the created folder. A file made on the phone never replaces an earlier one of
-     * the same answer, nor takes a name kept for any account: when the name is taken, "_<milliseconds>" goes
-     * before the extension. A downloaded file keeps its name, so that a second download replaces the first.
+     * the same answer, nor takes a name an attachment row still names (its file gone with the media folder after a
+     * send, say) or one kept for any account: when the name is taken, "_<milliseconds>" goes before the extension.
+     * A downloaded file keeps its name, so that a second download replaces the first; the downloads lie in a
+     * folder of their own, where no file made on the phone goes.
      */
     QString componentAttachmentFilePath(const ComponentIdItem &key, bool uploads, const ComponentType &kind,
                                         const QString &extension) const;
@@ -61,7 +63,15 @@ public:
     void holdFile(const QString &path);
     void releaseFile(const QString &path);
 
+    /**
+     * Deletes a file of an answer, once no attachment row names it any more and it is not held. Only a file of
+     * the media folder goes: a picture picked from the device's gallery is stored where it lies, and is the user's.
+     * True when the file is gone; false, with the reason logged, when it stays (or was never there).
+     */
+    bool removeUnnamedFile(const QString &path) const;
+
     // Removals touch only a sub-folder that exists: never the data folder itself.
+    /** Empties the execution's media folder, but for the held files and those of rows not yet on the server. */
     void removeExecutionMedia(int executionId) const;
     void removeAllMedia() const;
     void removeLogs() const;
@@ -77,11 +87,13 @@ public:
     [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
 
 private:
-    void removeMediaFolder(const QString &subPath) const;
+    /** Removes the folder but for the held files and those given (absolute, cleaned), and the folders to them. */
+    void removeMediaFolder(const QString &subPath, const QSet<QString> &kept = {}) const;
     /** The first "<stem>_<ms>[.<extension>]" in dir that is free, from the current millisecond on. */
-    QString freeTimedName(const QDir &dir, const QString &stem, const QString &extension) const;
-    /** Whether a file holds the name in dir, or kept work of any account names that path. */
-    bool isTaken(const QDir &dir, const QString &name) const;
+    QString freeTimedName(const QDir &dir, const QString &stem, const QString &extension,
+                          const QSet<QString> *named = nullptr) const;
+    /** Whether a file holds the name in dir, a path of named (absolute, cleaned) is it, or kept work names it. */
+    bool isTaken(const QDir &dir, const QString &name, const QSet<QString> *named = nullptr) const;
 
     const SettingsStore *m_keptWork = nullptr;
 

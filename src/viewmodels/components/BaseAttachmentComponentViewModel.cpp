@@ -149,11 +149,9 @@ void BaseAttachmentComponentViewModel::deleteAttachment(int index)
         reportNotSaved();
         return;
     }
-    // A file used where it lies (a video picked from the gallery, a picture an older release took so) is the user's.
-    if (QFileInfo(attachment.fileUrl).isFile() && isOwnMediaFile(attachment.fileUrl)) {
-        if (!QFile::remove(attachment.fileUrl))
-            qWarning() << "Can not remove attachment file" << attachment.fileUrl;
-    }
+    // A file used where it lies (a video picked from the gallery, a picture an older release took so) is the user's;
+    // another row may name the same file (one whose file went after a send): it stays for that row.
+    m_interactor->removeUnnamedFile(attachment.fileUrl);
     if (!setAttachments(*remaining))
         qWarning() << "The answer of" << m_componentItem.key << "was not saved after a file was removed";
 }
