@@ -310,6 +310,11 @@ private slots:
         QTest::newRow("a text, the other task opened without leaving") << 11 << false << false;
         QTest::newRow("another value ticked, the other task opened without leaving") << 34 << false << false;
         QTest::newRow("a text its rule refuses, the other task opened without leaving") << 11 << true << false;
+        QTest::newRow("a payment number typed") << 37 << false << true;
+        QTest::newRow("a payment number typed, the other task opened without leaving") << 37 << false << false;
+        QTest::newRow("a number typed where the task gives neither КБК nor УРН") << 38 << true << true;
+        QTest::newRow("a number typed where the task gives neither КБК nor УРН, the other task opened without leaving")
+            << 38 << true << false;
     }
 
     /**
@@ -332,7 +337,14 @@ private slots:
         ReserveData content = ExecutionFixture::twoChains(executionId);
         content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId)
                            << ExecutionFixture::component(35, ComponentType::Address, 1, 101, 10, executionId)
-                           << ExecutionFixture::component(36, ComponentType::ListSingleChoice, 1, 101, 11, executionId);
+                           << ExecutionFixture::component(36, ComponentType::ListSingleChoice, 1, 101, 11, executionId)
+                           << ExecutionFixture::component(37, ComponentType::Uin, 1, 101, 12, executionId)
+                           << ExecutionFixture::component(38, ComponentType::Uin, 1, 101, 13, executionId);
+        ComponentParamsData kbk;
+        kbk.executionId = executionId;
+        kbk.componentId = 37;
+        kbk.kbk = QStringLiteral("18810");
+        content.componentParams << kbk;
         for (int choice : {34, 36}) {
             content.entities << EntityData(choice, choice, executionId, QStringLiteral("water"));
             content.entityValues
@@ -391,6 +403,10 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(field, "save"));
             shown = refused ? QStringLiteral("abc") : QStringLiteral("набрано, не сохранено");
             field->setProperty("answerLiveData", shown);
+        } else if (componentId == 37 || componentId == 38) {
+            // The field made its number, or an empty one, as it was shown; the inspector types another.
+            shown = QStringLiteral("18800000001");
+            field->setProperty("answerLiveData", shown);
         } else if (componentId == 35) {
             QSignalSpy found(field, SIGNAL(filterResultUpdated()));
             QVERIFY(QMetaObject::invokeMethod(field, "searchBySearchFieldRequest", Q_ARG(QString, QStringLiteral("ул"))));
@@ -439,7 +455,7 @@ private slots:
         };
         const auto sentAsShown = [&](const QByteArray &sentBody) {
             const QJsonValue answer = answerIn(sentBody, componentId);
-            if (componentId == 11)
+            if (componentId == 11 || componentId == 37)
                 return answer.toString() == shown;
             QStringList ids;
             for (int id : idsIn(answer))
@@ -468,7 +484,7 @@ private slots:
         openFirstQuestion(models, executionId);
         field = fieldOf(page, componentId);
         QVERIFY(field);
-        if (componentId == 11 || componentId == 35)
+        if (componentId == 11 || componentId == 35 || componentId == 37 || componentId == 38)
             QCOMPARE(field->property(qPrintable(property)).toString(), shown);
         QCOMPARE(field->hasUnstoredValue(), kept);
         QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
