@@ -510,13 +510,14 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::newRow("the screen's Send") << QStringLiteral("send");
         QTest::newRow("the sign-out") << QStringLiteral("sign-out");
+        QTest::newRow("a 401 of the server") << QStringLiteral("401");
         QTest::newRow("a move to the next question") << QStringLiteral("move");
     }
 
     /**
-     * The execution screen of the program as it is put together: a text typed and a value of a multiple choice
-     * ticked on one question, neither saved, are both stored by the Send (and sent), by the sign-out, or by a move
-     * to the next question.
+     * The execution screen of the program as it is put together: a text typed, a value of a multiple choice ticked
+     * and a payment number typed over the one its field made, on one question, none saved, are all stored by the Send
+     * (and sent), by the sign-out, by the sign-out a 401 of the server makes, or by a move to the next question.
      */
     void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved()
     {
@@ -525,7 +526,13 @@ private slots:
         const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
         RootFixture fixture;
         ReserveData content = ExecutionFixture::twoChains(executionId);
-        content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId);
+        content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId)
+                           << ExecutionFixture::component(37, ComponentType::Uin, 1, 101, 10, executionId);
+        ComponentParamsData kbk;
+        kbk.executionId = executionId;
+        kbk.componentId = 37;
+        kbk.kbk = QStringLiteral("18810");
+        content.componentParams << kbk;
         content.entities << EntityData(34, 34, executionId, QStringLiteral("water"));
         content.entityValues << EntityValueData(1, 34, 34, executionId, QStringLiteral("Вода"), QString(), 1, false)
                              << EntityValueData(2, 34, 34, executionId, QStringLiteral("Газ"), QString(), 2, false);
@@ -546,14 +553,20 @@ private slots:
         page->reloadAll();
         BaseComponentViewModel *text = nullptr;
         BaseComponentViewModel *choice = nullptr;
+        BaseComponentViewModel *number = nullptr;
         for (int i = 0; i < page->componentModelsCount(); ++i) {
             BaseComponentViewModel *field = page->getComponentModel(i);
             if (field->componentItem().key.componentId == 11)
                 text = field;
             if (field->componentItem().key.componentId == 34)
                 choice = field;
+            if (field->componentItem().key.componentId == 37)
+                number = field;
         }
-        QVERIFY(text && choice);
+        QVERIFY(text && choice && number);
+        const QString numberTyped = QStringLiteral("18800000001");
+        number->setProperty("answerLiveData", numberTyped);
+        QVERIFY(number->hasUnstoredValue());
         const QString typed = QStringLiteral("набрано, не сохранено");
         text->setProperty("answerLiveData", typed);
         QVERIFY(QMetaObject::invokeMethod(choice, "showAllChooserObjects"));
@@ -563,6 +576,13 @@ private slots:
 
         if (road == QLatin1String("sign-out")) {
             models->currentUserModel()->logout();
+            TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
+        } else if (road == QLatin1String("401")) {
+            fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/refused"), 401, R"({"message":"нет"})");
+            JsonOutcome outcome;
+            fixture.root->jsonNetworkManager()->send(fixture.server.baseUrl(), QStringLiteral("/refused"),
+                                                     outcome.onSuccess(), outcome.onError(), JsonNetworkManager::GET);
+            QVERIFY(settlesOnce(outcome));
             TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
         } else if (road == QLatin1String("move")) {
             // The question is the execution's last: the step goes on to the chains.
@@ -574,12 +594,14 @@ private slots:
             QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
             const QByteArray body = fixture.server.requests(QStringLiteral("POST"), answersPath).value(0).body;
             QCOMPARE(answerIn(body, 11).toString(), typed);
+            QCOMPARE(answerIn(body, 37).toString(), numberTyped);
             const QJsonValue ticked = answerIn(body, 34);
             QVERIFY2(ticked.isArray() && ticked.toArray().size() == 1 && ticked.toArray().at(0).toVariant().toInt() == 2,
                      body.constData());
         }
         LocalStorage *storage = fixture.root->localStorage();
         QCOMPARE(storage->getAnsweredComponent(executionId, 1, 0, 11).value(0).stringAnswer, typed);
+        QCOMPARE(storage->getAnsweredComponent(executionId, 1, 0, 37).value(0).stringAnswer, numberTyped);
         QList<int> stored;
         for (const QVariant &id : storage->getAnsweredComponent(executionId, 1, 0, 34).value(0).listAnswer)
             stored << id.toInt();
