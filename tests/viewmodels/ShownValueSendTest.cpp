@@ -212,19 +212,26 @@ const QList<PendingKind> &pendingKinds()
  * The kinds whose field shows nothing a save has still to store: each change is stored (or attached) by the road
  * that makes it, a recording and a track as they are taken; the reason stands in for the row.
  */
-const QList<QPair<ComponentType::Kind, const char *>> &kindsStoredAtOnce()
+struct StoredAtOnce
 {
-    static const QList<QPair<ComponentType::Kind, const char *>> kinds = {
-        {ComponentType::Geo, "a check-in is stored as the position comes"},
-        {ComponentType::WriteTrack, "a track's points are stored as they come"},
-        {ComponentType::Track, "a track's points are stored as they come"},
-        {ComponentType::Photo, "a photo is attached when it is taken or picked"},
-        {ComponentType::Video, "a video is attached when it is taken or picked"},
-        {ComponentType::Document, "a document is attached when it is picked"},
-        {ComponentType::Polygon, "a polygon's points are stored as they are set"},
-        {ComponentType::ChainManager, "a chain is stored when it is added or removed"},
-        {ComponentType::Audio, "a recording is attached when it stops; one under way stops the Send"},
-        {ComponentType::PaperTemplates, "a document is attached when it is rendered"},
+    ComponentType::Kind kind;
+    Answer::TypeId answer;
+    const char *reason;
+};
+
+const QList<StoredAtOnce> &kindsStoredAtOnce()
+{
+    static const QList<StoredAtOnce> kinds = {
+        {ComponentType::Geo, Answer::Geo, "a check-in is stored as the position comes"},
+        {ComponentType::WriteTrack, Answer::WriteTrack, "a track's points are stored as they come"},
+        {ComponentType::Track, Answer::Track, "a track's points are stored as they come"},
+        {ComponentType::Photo, Answer::Gallery, "a photo is attached when it is taken or picked"},
+        {ComponentType::Video, Answer::Video, "a video is attached when it is taken or picked"},
+        {ComponentType::Document, Answer::FileDocument, "a document is attached when it is picked"},
+        {ComponentType::Polygon, Answer::Polygon, "a polygon's points are stored as they are set"},
+        {ComponentType::ChainManager, Answer::ChainManager, "a chain is stored when it is added or removed"},
+        {ComponentType::Audio, Answer::Audio, "a recording is attached when it stops; one under way stops the Send"},
+        {ComponentType::PaperTemplates, Answer::PaperTemplates, "a document is attached when it is rendered"},
     };
     return kinds;
 }
@@ -291,12 +298,27 @@ private slots:
         QSet<int> covered;
         for (const PendingKind &kind : pendingKinds())
             covered.insert(kind.kind);
-        for (const auto &kind : kindsStoredAtOnce()) {
-            QVERIFY2(!covered.contains(kind.first), "a kind is listed twice");
-            covered.insert(kind.first);
+        for (const StoredAtOnce &kind : kindsStoredAtOnce()) {
+            QVERIFY2(!covered.contains(kind.kind), "a kind is listed twice");
+            covered.insert(kind.kind);
         }
         for (int kind = ComponentType::ListSingleChoice; kind < ComponentType::Unknown; ++kind)
             QVERIFY2(covered.contains(kind), qPrintable(QStringLiteral("component kind %1 has no row").arg(kind)));
+
+        // Every view model the page's factory builds, by the answer it holds: a kind added there needs its row.
+        SendPage::Fixture fixture(shownValues());
+        QSet<int> built;
+        for (const PendingKind &kind : pendingKinds()) {
+            BaseComponentViewModel *field = fixture.shown(kind.componentId);
+            QVERIFY2(field, kind.name);
+            built.insert(field->componentType());
+        }
+        for (const StoredAtOnce &kind : kindsStoredAtOnce())
+            built.insert(kind.answer);
+        for (int answer = Answer::Audio; answer <= Answer::ChainManager; ++answer) {
+            if (fixture.components.factory().hasMaker(answer))
+                QVERIFY2(built.contains(answer), qPrintable(QStringLiteral("the factory's kind %1 has no row").arg(answer)));
+        }
     }
 
     void theScreensSendStoresWhatTheFieldShows_data()
