@@ -77,6 +77,16 @@ BaseComponentViewModel *fieldOf(ComponentsViewModel *page, int componentId)
     return nullptr;
 }
 
+/** The parameters of a payment number's component whose task gives a КБК. */
+ComponentParamsData withKbk(int executionId, int componentId)
+{
+    ComponentParamsData params;
+    params.executionId = executionId;
+    params.componentId = componentId;
+    params.kbk = QStringLiteral("18810");
+    return params;
+}
+
 /** Opens the execution's first question on the execution screen, as the task page does. */
 void openFirstQuestion(Models *models, int executionId)
 {
@@ -340,11 +350,7 @@ private slots:
                            << ExecutionFixture::component(36, ComponentType::ListSingleChoice, 1, 101, 11, executionId)
                            << ExecutionFixture::component(37, ComponentType::Uin, 1, 101, 12, executionId)
                            << ExecutionFixture::component(38, ComponentType::Uin, 1, 101, 13, executionId);
-        ComponentParamsData kbk;
-        kbk.executionId = executionId;
-        kbk.componentId = 37;
-        kbk.kbk = QStringLiteral("18810");
-        content.componentParams << kbk;
+        content.componentParams << withKbk(executionId, 37);
         for (int choice : {34, 36}) {
             content.entities << EntityData(choice, choice, executionId, QStringLiteral("water"));
             content.entityValues
@@ -528,11 +534,7 @@ private slots:
         ReserveData content = ExecutionFixture::twoChains(executionId);
         content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId)
                            << ExecutionFixture::component(37, ComponentType::Uin, 1, 101, 10, executionId);
-        ComponentParamsData kbk;
-        kbk.executionId = executionId;
-        kbk.componentId = 37;
-        kbk.kbk = QStringLiteral("18810");
-        content.componentParams << kbk;
+        content.componentParams << withKbk(executionId, 37);
         content.entities << EntityData(34, 34, executionId, QStringLiteral("water"));
         content.entityValues << EntityValueData(1, 34, 34, executionId, QStringLiteral("Вода"), QString(), 1, false)
                              << EntityValueData(2, 34, 34, executionId, QStringLiteral("Газ"), QString(), 2, false);
@@ -551,18 +553,9 @@ private slots:
         screen->setActiveQuestion(0, 0);
         ComponentsViewModel *page = models->componentsViewModel();
         page->reloadAll();
-        BaseComponentViewModel *text = nullptr;
-        BaseComponentViewModel *choice = nullptr;
-        BaseComponentViewModel *number = nullptr;
-        for (int i = 0; i < page->componentModelsCount(); ++i) {
-            BaseComponentViewModel *field = page->getComponentModel(i);
-            if (field->componentItem().key.componentId == 11)
-                text = field;
-            if (field->componentItem().key.componentId == 34)
-                choice = field;
-            if (field->componentItem().key.componentId == 37)
-                number = field;
-        }
+        BaseComponentViewModel *text = fieldOf(page, 11);
+        BaseComponentViewModel *choice = fieldOf(page, 34);
+        BaseComponentViewModel *number = fieldOf(page, 37);
         QVERIFY(text && choice && number);
         const QString numberTyped = QStringLiteral("18800000001");
         number->setProperty("answerLiveData", numberTyped);

@@ -290,6 +290,26 @@ class ShownValueSendTest : public QObject
 {
     Q_OBJECT
 
+private:
+    /**
+     * The Send asked before went with success, what the field showed stored as the row expects it: the body carries
+     * it, and the queue's own build from storage sends the same.
+     */
+    static void verifySentAsStored(SendPage::Fixture &fixture, const PendingKind &kind, int before,
+                                   QSignalSpy &succeeded)
+    {
+        const QJsonObject body = fixture.nextBody(before);
+        QVERIFY2(!body.isEmpty(), qPrintable(wordsOf(fixture).join(QLatin1String(" | "))));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
+        // The stored answer as its text; an address keeps the whole record the pick gave.
+        const QString stored = storedText(fixture, 5, 1, kind.componentId);
+        QVERIFY2(storedAsExpected(kind, stored), qPrintable(stored));
+        const QJsonValue sent = SendPage::answerIn(body, kind.componentId);
+        QVERIFY(!sent.isUndefined());
+        QCOMPARE(SendPage::answerIn(fixture.queueBody(), kind.componentId), sent);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
@@ -358,16 +378,7 @@ private slots:
             QVERIFY(field && field->hasUnstoredValue());
             return;
         }
-        const QJsonObject body = fixture.nextBody(before);
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
-        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
-        // The stored answer as its text; an address keeps the whole record the pick gave.
-        const QString stored = storedText(fixture, 5, 1, kind.componentId);
-        QVERIFY2(storedAsExpected(kind, stored), qPrintable(stored));
-        // What went is what storage holds: the queue's own build of it sends the same.
-        const QJsonValue sent = SendPage::answerIn(body, kind.componentId);
-        QVERIFY(!sent.isUndefined());
-        QCOMPARE(SendPage::answerIn(fixture.queueBody(), kind.componentId), sent);
+        verifySentAsStored(fixture, kind, before, succeeded);
         QVERIFY(!field || !field->hasUnstoredValue());
     }
 
@@ -501,15 +512,9 @@ private slots:
             QVERIFY(field && field->hasUnstoredValue());
             return;
         }
-        const QJsonObject body = fixture.nextBody(before);
-        QVERIFY2(!body.isEmpty(), qPrintable(wordsOf(fixture).join(QLatin1String(" | "))));
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
-        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
-        const QString stored = storedText(fixture, 5, 1, kind.componentId);
-        QVERIFY2(storedAsExpected(kind, stored), qPrintable(stored));
-        const QJsonValue sent = SendPage::answerIn(body, kind.componentId);
-        QVERIFY(!sent.isUndefined());
-        QCOMPARE(SendPage::answerIn(fixture.queueBody(), kind.componentId), sent);
+        verifySentAsStored(fixture, kind, before, succeeded);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
     }
 
