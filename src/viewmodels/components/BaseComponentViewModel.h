@@ -152,9 +152,9 @@ protected:
     void flashFillMessage();
     /**
      * The field now shows a value that waits for a save: the value keptValue gives, which every road out that cannot
-     * store it keeps and showKept shows again. A kind whose pair gives none cannot call its field unstored: the value
-     * would be lost on every road that only keeps, with words about a write that never failed. Such a kind is refused
-     * here, loudly, and its field waits still, so that the roads that store first store it.
+     * store it keeps and showKept shows again (the one pair the exit reads). A kind whose pair gives none would lose
+     * the value on every road that only keeps, told as a write that failed: that fault of the kind is told here, as
+     * critical, where it is made, and the field waits still, so that the roads that store first store it.
      */
     void markUnstored();
     /** Whether keptValue gave a value a road out can keep. */
