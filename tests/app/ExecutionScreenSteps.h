@@ -62,4 +62,14 @@ inline ComponentParamsData digitsOnly(int executionId, int componentId)
     return digits;
 }
 
+/** The parameters of a payment number's component whose task gives a КБК. */
+inline ComponentParamsData withKbk(int executionId, int componentId)
+{
+    ComponentParamsData params;
+    params.executionId = executionId;
+    params.componentId = componentId;
+    params.kbk = QStringLiteral("18810");
+    return params;
+}
+
 } // namespace ExecutionScreenSteps

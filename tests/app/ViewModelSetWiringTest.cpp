@@ -280,6 +280,11 @@ private slots:
         QTest::newRow("a text, the other task opened without leaving") << 11 << false << false;
         QTest::newRow("another value ticked, the other task opened without leaving") << 34 << false << false;
         QTest::newRow("a text its rule refuses, the other task opened without leaving") << 11 << true << false;
+        QTest::newRow("a payment number typed") << 37 << false << true;
+        QTest::newRow("a payment number typed, the other task opened without leaving") << 37 << false << false;
+        QTest::newRow("a number typed where the task gives neither КБК nor УРН") << 38 << true << true;
+        QTest::newRow("a number typed where the task gives neither КБК nor УРН, the other task opened without leaving")
+            << 38 << true << false;
     }
 
     /**
@@ -302,7 +307,10 @@ private slots:
         ReserveData content = ExecutionFixture::twoChains(executionId);
         content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId)
                            << ExecutionFixture::component(35, ComponentType::Address, 1, 101, 10, executionId)
-                           << ExecutionFixture::component(36, ComponentType::ListSingleChoice, 1, 101, 11, executionId);
+                           << ExecutionFixture::component(36, ComponentType::ListSingleChoice, 1, 101, 11, executionId)
+                           << ExecutionFixture::component(37, ComponentType::Uin, 1, 101, 12, executionId)
+                           << ExecutionFixture::component(38, ComponentType::Uin, 1, 101, 13, executionId);
+        content.componentParams << withKbk(executionId, 37);
         for (int choice : {34, 36}) {
             content.entities << EntityData(choice, choice, executionId, QStringLiteral("water"));
             content.entityValues
@@ -345,6 +353,10 @@ private slots:
             field->setProperty("answerLiveData", QStringLiteral("1"));
             QVERIFY(QMetaObject::invokeMethod(field, "save"));
             shown = refused ? QStringLiteral("abc") : QStringLiteral("набрано, не сохранено");
+            field->setProperty("answerLiveData", shown);
+        } else if (componentId == 37 || componentId == 38) {
+            // The field made its number, or an empty one, as it was shown; the inspector types another.
+            shown = QStringLiteral("18800000001");
             field->setProperty("answerLiveData", shown);
         } else if (componentId == 35) {
             QSignalSpy found(field, SIGNAL(filterResultUpdated()));
@@ -394,7 +406,7 @@ private slots:
         };
         const auto sentAsShown = [&](const QByteArray &sentBody) {
             const QJsonValue answer = answerIn(sentBody, componentId);
-            if (componentId == 11)
+            if (componentId == 11 || componentId == 37)
                 return answer.toString() == shown;
             QStringList ids;
             for (int id : idsIn(answer))
@@ -423,7 +435,7 @@ private slots:
         openFirstQuestion(models, executionId);
         field = fieldOf(page, componentId);
         QVERIFY(field);
-        if (componentId == 11 || componentId == 35)
+        if (componentId == 11 || componentId == 35 || componentId == 37 || componentId == 38)
             QCOMPARE(field->property(qPrintable(property)).toString(), shown);
         QCOMPARE(field->hasUnstoredValue(), kept);
         QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
@@ -540,13 +552,14 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::newRow("the screen's Send") << QStringLiteral("send");
         QTest::newRow("the sign-out") << QStringLiteral("sign-out");
+        QTest::newRow("a 401 of the server") << QStringLiteral("401");
         QTest::newRow("a move to the next question") << QStringLiteral("move");
     }
 
     /**
-     * The execution screen of the program as it is put together: a text typed and a value of a multiple choice
-     * ticked on one question, neither saved, are both stored by the Send (and sent), by the sign-out, or by a move
-     * to the next question.
+     * The execution screen of the program as it is put together: a text typed, a value of a multiple choice ticked
+     * and a payment number typed over the one its field made, on one question, none saved, are all stored by the Send
+     * (and sent), by the sign-out, by the sign-out a 401 of the server makes, or by a move to the next question.
      */
     void theSendTheSignOutAndAMoveStoreWhatThePageShowsUnsaved()
     {
@@ -555,7 +568,9 @@ private slots:
         const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
         RootFixture fixture;
         ReserveData content = ExecutionFixture::twoChains(executionId);
-        content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId);
+        content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId)
+                           << ExecutionFixture::component(37, ComponentType::Uin, 1, 101, 10, executionId);
+        content.componentParams << withKbk(executionId, 37);
         content.entities << EntityData(34, 34, executionId, QStringLiteral("water"));
         content.entityValues << EntityValueData(1, 34, 34, executionId, QStringLiteral("Вода"), QString(), 1, false)
                              << EntityValueData(2, 34, 34, executionId, QStringLiteral("Газ"), QString(), 2, false);
@@ -574,16 +589,13 @@ private slots:
         screen->setActiveQuestion(0, 0);
         ComponentsViewModel *page = models->componentsViewModel();
         page->reloadAll();
-        BaseComponentViewModel *text = nullptr;
-        BaseComponentViewModel *choice = nullptr;
-        for (int i = 0; i < page->componentModelsCount(); ++i) {
-            BaseComponentViewModel *field = page->getComponentModel(i);
-            if (field->componentItem().key.componentId == 11)
-                text = field;
-            if (field->componentItem().key.componentId == 34)
-                choice = field;
-        }
-        QVERIFY(text && choice);
+        BaseComponentViewModel *text = fieldOf(page, 11);
+        BaseComponentViewModel *choice = fieldOf(page, 34);
+        BaseComponentViewModel *number = fieldOf(page, 37);
+        QVERIFY(text && choice && number);
+        const QString numberTyped = QStringLiteral("18800000001");
+        number->setProperty("answerLiveData", numberTyped);
+        QVERIFY(number->hasUnstoredValue());
         const QString typed = QStringLiteral("набрано, не сохранено");
         text->setProperty("answerLiveData", typed);
         QVERIFY(QMetaObject::invokeMethod(choice, "showAllChooserObjects"));
@@ -593,6 +605,13 @@ private slots:
 
         if (road == QLatin1String("sign-out")) {
             models->currentUserModel()->logout();
+            TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
+        } else if (road == QLatin1String("401")) {
+            fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/refused"), 401, R"({"message":"нет"})");
+            JsonOutcome outcome;
+            fixture.root->jsonNetworkManager()->send(fixture.server.baseUrl(), QStringLiteral("/refused"),
+                                                     outcome.onSuccess(), outcome.onError(), JsonNetworkManager::GET);
+            QVERIFY(settlesOnce(outcome));
             TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
         } else if (road == QLatin1String("move")) {
             // The question is the execution's last: the step goes on to the chains.
@@ -604,12 +623,14 @@ private slots:
             QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
             const QByteArray body = fixture.server.requests(QStringLiteral("POST"), answersPath).value(0).body;
             QCOMPARE(answerIn(body, 11).toString(), typed);
+            QCOMPARE(answerIn(body, 37).toString(), numberTyped);
             const QJsonValue ticked = answerIn(body, 34);
             QVERIFY2(ticked.isArray() && ticked.toArray().size() == 1 && ticked.toArray().at(0).toVariant().toInt() == 2,
                      body.constData());
         }
         LocalStorage *storage = fixture.root->localStorage();
         QCOMPARE(storage->getAnsweredComponent(executionId, 1, 0, 11).value(0).stringAnswer, typed);
+        QCOMPARE(storage->getAnsweredComponent(executionId, 1, 0, 37).value(0).stringAnswer, numberTyped);
         QList<int> stored;
         for (const QVariant &id : storage->getAnsweredComponent(executionId, 1, 0, 34).value(0).listAnswer)
             stored << id.toInt();

@@ -106,11 +106,12 @@ private slots:
         QCOMPARE(fixture.stored(18).stringAnswer, QString());
         QCOMPARE(viewModel->property("state").toString(), QStringLiteral("К выполнению"));
 
-        // A number typed in without kbk and urn is not saved.
+        // A number typed in without kbk and urn is not saved, and the field says why.
         MessageCatcher catcher;
         QVERIFY(!call(viewModel.get(), "validate", {QStringLiteral("123")}).toBool());
+        QCOMPARE(viewModel->property("showErrorLiveData").toString(), GeneratorUinComponentViewModel::noPrefixText());
         call(viewModel.get(), "onlySaveToDb");
-        QCOMPARE(viewModel->property("showErrorLiveData").toString(), QStringLiteral("Ошибка"));
+        QCOMPARE(viewModel->property("showErrorLiveData").toString(), GeneratorUinComponentViewModel::noPrefixText());
         QCOMPARE(fixture.stored(18).stringAnswer, QString());
     }
 

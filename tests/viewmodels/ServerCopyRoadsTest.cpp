@@ -8,6 +8,27 @@
 using MetaCall::invoke;
 using namespace ServerCopyScenes;
 
+namespace {
+
+/** Execution 42: chain 40 with question 7 (text 100) and question 8 (a payment number 101 whose task gives a КБК). */
+const char paymentNumberContent[] = R"({
+  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "project_component_params": [
+    {"id": 1, "question_component_id": 101, "execution_id": 42, "question_id": 8,
+     "params": {"uin": {"kbk": "18810"}}}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 42, "questions": [
+      {"id": 7, "title": "first", "position": 1, "question_components": [
+        {"id": 100, "type": "text", "position": 1, "header": "one", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1}]},
+      {"id": 8, "title": "second", "position": 2, "question_components": [
+        {"id": 101, "type": "uin", "position": 1, "header": "number", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1}]}]}]
+})";
+
+} // namespace
+
 /**
  * Where the phone holds nothing unsent of a task, what the server gives (another phone's send, a change made on the
  * server) is what it stores and shows on every road that loads the task, and a correction sent from it carries the
@@ -794,6 +815,58 @@ private slots:
                      qPrintable(told.last()));
         // Nothing the page did since wrote over it, nor made the task wait for a Send.
         QCOMPARE(storedIdsOf(), storedIds);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    void aNumberTheFieldMakesGoesOverNoOtherPhonesNumber_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("made as its question is shown for the first time") << false;
+        QTest::newRow("asked for by the inspector") << true;
+    }
+
+    /**
+     * Another phone of the account made its payment number and sent it with the first question's answer; the lists
+     * then mark the server's copy newer. On this phone the number's question is shown for the first time, its field
+     * empty, and makes a number at once: nothing waits for it, and the Send takes the other phone's number and answer
+     * over it. A number the inspector asks for is the inspector's: it goes over the other phone's, and the first
+     * question, which this phone left untouched, still goes as the other phone sent it.
+     */
+    void aNumberTheFieldMakesGoesOverNoOtherPhonesNumber()
+    {
+        QFETCH(bool, asked);
+        OpenPageScene scene(paymentNumberContent);
+        scene.open(Road::DetailsTake);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        const QString others = QStringLiteral("1881017650000001234565");
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, others}}));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        BaseComponentViewModel *number = scene.field(8, 101);
+        QVERIFY(number);
+        const QString made = number->property("answerLiveData").toString();
+        QVERIFY2(made.startsWith(QLatin1String("18810")) && made != others, qPrintable(made));
+        QCOMPARE(scene.stored(101), made);
+        QVERIFY(!number->hasUnstoredValue());
+        // Made by the field: the task holds nothing unsent for it.
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        QString expected = others;
+        if (asked) {
+            QVERIFY(invoke(number, "generateNewUin").toBool());
+            expected = number->property("answerLiveData").toString();
+            QVERIFY(expected != made);
+            QCOMPARE(scene.stored(101), expected);
+            QVERIFY(UnsentExecutions::holdsUnsent(42));
+        }
+
+        const QJsonObject body = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("B1")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(expected));
+        QCOMPARE(scene.messages().last(), sentText);
+        QCOMPARE(scene.stored(100), QStringLiteral("B1"));
+        QCOMPARE(scene.stored(101), expected);
+        QCOMPARE(scene.shown(8, 101), expected);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 

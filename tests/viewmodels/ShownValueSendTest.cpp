@@ -7,6 +7,12 @@
 #include "TestRegistry.h"
 #include "TimeZoneGuard.h"
 
+#include "storage/database/UnsentExecutions.h"
+#include "storage/settings/SignInSession.h"
+#include "viewmodels/components/GeneratorUinComponentViewModel.h"
+
+#include <QCoreApplication>
+
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>
@@ -31,7 +37,10 @@ enum Id {
     MultiPhotoId = 49,
     ExternalListId = 50,
     ExternalBoxId = 51,
+    UinKbkId = 52,
     UinId = 53,
+    /** A text whose "скрыть" hides the field of the row, in the table of roads out. */
+    HiderId = 54,
 };
 
 using ShownValues::addressesPath;
@@ -39,8 +48,8 @@ using ShownValues::addressesPath;
 /**
  * Question 101 of the components fixture (a text 11, a whole number 16, a decimal 17) with one component of every
  * other kind whose field holds a value before its save: a code, a date, a date and time, a time, a confirmation, an
- * address, the four choices over "Вода", "водопровод" and "Газ", the two choices of the collection "okved", and a
- * generated number whose task gives neither КБК nor УРН.
+ * address, the four choices over "Вода", "водопровод" and "Газ", the two choices of the collection "okved", a
+ * generated number whose task gives a КБК and one whose task gives neither КБК nor УРН.
  */
 ReserveData shownValues()
 {
@@ -58,7 +67,13 @@ ReserveData shownValues()
                        << component(MultiPhotoId, ComponentType::MultiChoicePhoto, 1, 101, 17)
                        << component(ExternalListId, ComponentType::ExternalList, 1, 101, 18)
                        << component(ExternalBoxId, ComponentType::ExternalCheckBox, 1, 101, 19)
-                       << component(UinId, ComponentType::Uin, 1, 101, 20);
+                       << component(UinId, ComponentType::Uin, 1, 101, 20)
+                       << component(UinKbkId, ComponentType::Uin, 1, 101, 21);
+    ComponentParamsData kbk;
+    kbk.executionId = 5;
+    kbk.componentId = UinKbkId;
+    kbk.kbk = QStringLiteral("18810");
+    reserve.componentParams << kbk;
     for (int componentId : {int(SingleId), int(MultiId), int(SinglePhotoId), int(MultiPhotoId)}) {
         reserve.entities << EntityData(componentId, componentId, 5, QStringLiteral("water"));
         reserve.entityValues
@@ -148,6 +163,11 @@ const QList<PendingKind> &pendingKinds()
          "QR-7"},
         {"a confirmation ticked", ComponentType::Confirm, ConfirmId,
          [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", true); }, "1"},
+        {"a payment number typed by hand", ComponentType::Uin, UinKbkId,
+         [](SendPage::Fixture &, QObject *field) {
+             return field->setProperty("answerLiveData", QStringLiteral("18800000001"));
+         },
+         "18800000001"},
         {"a number typed where the task gives neither КБК nor УРН", ComponentType::Uin, UinId,
          [](SendPage::Fixture &, QObject *field) {
              return field->setProperty("answerLiveData", QStringLiteral("18800000001"));
@@ -192,21 +212,70 @@ const QList<PendingKind> &pendingKinds()
  * The kinds whose field shows nothing a save has still to store: each change is stored (or attached) by the road
  * that makes it, a recording and a track as they are taken; the reason stands in for the row.
  */
-const QList<QPair<ComponentType::Kind, const char *>> &kindsStoredAtOnce()
+struct StoredAtOnce
 {
-    static const QList<QPair<ComponentType::Kind, const char *>> kinds = {
-        {ComponentType::Geo, "a check-in is stored as the position comes"},
-        {ComponentType::WriteTrack, "a track's points are stored as they come"},
-        {ComponentType::Track, "a track's points are stored as they come"},
-        {ComponentType::Photo, "a photo is attached when it is taken or picked"},
-        {ComponentType::Video, "a video is attached when it is taken or picked"},
-        {ComponentType::Document, "a document is attached when it is picked"},
-        {ComponentType::Polygon, "a polygon's points are stored as they are set"},
-        {ComponentType::ChainManager, "a chain is stored when it is added or removed"},
-        {ComponentType::Audio, "a recording is attached when it stops; one under way stops the Send"},
-        {ComponentType::PaperTemplates, "a document is attached when it is rendered"},
+    ComponentType::Kind kind;
+    Answer::TypeId answer;
+    const char *reason;
+};
+
+const QList<StoredAtOnce> &kindsStoredAtOnce()
+{
+    static const QList<StoredAtOnce> kinds = {
+        {ComponentType::Geo, Answer::Geo, "a check-in is stored as the position comes"},
+        {ComponentType::WriteTrack, Answer::WriteTrack, "a track's points are stored as they come"},
+        {ComponentType::Track, Answer::Track, "a track's points are stored as they come"},
+        {ComponentType::Photo, Answer::Gallery, "a photo is attached when it is taken or picked"},
+        {ComponentType::Video, Answer::Video, "a video is attached when it is taken or picked"},
+        {ComponentType::Document, Answer::FileDocument, "a document is attached when it is picked"},
+        {ComponentType::Polygon, Answer::Polygon, "a polygon's points are stored as they are set"},
+        {ComponentType::ChainManager, Answer::ChainManager, "a chain is stored when it is added or removed"},
+        {ComponentType::Audio, Answer::Audio, "a recording is attached when it stops; one under way stops the Send"},
+        {ComponentType::PaperTemplates, Answer::PaperTemplates, "a document is attached when it is rendered"},
     };
     return kinds;
+}
+
+/** The roads out of a page: those that only keep what the fields show, then those that store it first. */
+enum class Out
+{
+    OtherTaskOpened,
+    HidingCondition,
+    Back,
+    SignOut,
+    EndThenStart,
+};
+
+const QList<QPair<Out, const char *>> &roadsOut()
+{
+    static const QList<QPair<Out, const char *>> roads = {
+        {Out::OtherTaskOpened, "another task opened without the back"},
+        {Out::HidingCondition, "a condition hiding the field"},
+        {Out::Back, "the back"},
+        {Out::SignOut, "a sign-out and the same inspector's sign-in"},
+        {Out::EndThenStart, "the program's end and its start"},
+    };
+    return roads;
+}
+
+/** What the field shows, as the page reads it. */
+QJsonValue shownIn(QObject *field, const PendingKind &kind)
+{
+    const char *property = kind.kind == ComponentType::Address ? "answerLiveDataFullAddress" : "answerLiveData";
+    return QJsonValue::fromVariant(field->property(property));
+}
+
+/** Whether the stored text is the one the row expects once the value is stored. */
+bool storedAsExpected(const PendingKind &kind, const QString &stored)
+{
+    return kind.kind == ComponentType::Address ? stored.contains(QString::fromUtf8(kind.stored))
+                                               : stored == QString::fromUtf8(kind.stored);
+}
+
+/** Every word the page, the screen and the system told, in order. */
+QStringList wordsOf(SendPage::Fixture &fixture)
+{
+    return fixture.messages + fixture.parts.events;
 }
 
 } // namespace
@@ -221,6 +290,26 @@ class ShownValueSendTest : public QObject
 {
     Q_OBJECT
 
+private:
+    /**
+     * The Send asked before went with success, what the field showed stored as the row expects it: the body carries
+     * it, and the queue's own build from storage sends the same.
+     */
+    static void verifySentAsStored(SendPage::Fixture &fixture, const PendingKind &kind, int before,
+                                   QSignalSpy &succeeded)
+    {
+        const QJsonObject body = fixture.nextBody(before);
+        QVERIFY2(!body.isEmpty(), qPrintable(wordsOf(fixture).join(QLatin1String(" | "))));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
+        // The stored answer as its text; an address keeps the whole record the pick gave.
+        const QString stored = storedText(fixture, 5, 1, kind.componentId);
+        QVERIFY2(storedAsExpected(kind, stored), qPrintable(stored));
+        const QJsonValue sent = SendPage::answerIn(body, kind.componentId);
+        QVERIFY(!sent.isUndefined());
+        QCOMPARE(SendPage::answerIn(fixture.queueBody(), kind.componentId), sent);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
@@ -229,12 +318,27 @@ private slots:
         QSet<int> covered;
         for (const PendingKind &kind : pendingKinds())
             covered.insert(kind.kind);
-        for (const auto &kind : kindsStoredAtOnce()) {
-            QVERIFY2(!covered.contains(kind.first), "a kind is listed twice");
-            covered.insert(kind.first);
+        for (const StoredAtOnce &kind : kindsStoredAtOnce()) {
+            QVERIFY2(!covered.contains(kind.kind), "a kind is listed twice");
+            covered.insert(kind.kind);
         }
         for (int kind = ComponentType::ListSingleChoice; kind < ComponentType::Unknown; ++kind)
             QVERIFY2(covered.contains(kind), qPrintable(QStringLiteral("component kind %1 has no row").arg(kind)));
+
+        // Every view model the page's factory builds, by the answer it holds: a kind added there needs its row.
+        SendPage::Fixture fixture(shownValues());
+        QSet<int> built;
+        for (const PendingKind &kind : pendingKinds()) {
+            BaseComponentViewModel *field = fixture.shown(kind.componentId);
+            QVERIFY2(field, kind.name);
+            built.insert(field->componentType());
+        }
+        for (const StoredAtOnce &kind : kindsStoredAtOnce())
+            built.insert(kind.answer);
+        for (int answer = Answer::Audio; answer <= Answer::ChainManager; ++answer) {
+            if (fixture.components.factory().hasMaker(answer))
+                QVERIFY2(built.contains(answer), qPrintable(QStringLiteral("the factory's kind %1 has no row").arg(answer)));
+        }
     }
 
     void theScreensSendStoresWhatTheFieldShows_data()
@@ -274,19 +378,144 @@ private slots:
             QVERIFY(field && field->hasUnstoredValue());
             return;
         }
-        const QJsonObject body = fixture.nextBody(before);
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
-        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
-        // The stored answer as its text; an address keeps the whole record the pick gave.
-        const QString stored = storedText(fixture, 5, 1, kind.componentId);
-        QVERIFY2(kind.kind == ComponentType::Address ? stored.contains(QString::fromUtf8(kind.stored))
-                                                     : stored == QString::fromUtf8(kind.stored),
-                 qPrintable(stored));
-        // What went is what storage holds: the queue's own build of it sends the same.
-        const QJsonValue sent = SendPage::answerIn(body, kind.componentId);
-        QVERIFY(!sent.isUndefined());
-        QCOMPARE(SendPage::answerIn(fixture.queueBody(), kind.componentId), sent);
+        verifySentAsStored(fixture, kind, before, succeeded);
         QVERIFY(!field || !field->hasUnstoredValue());
+    }
+
+    void everyRoadOutStoresOrKeepsWhatTheFieldShows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("out");
+        for (const auto &road : roadsOut()) {
+            for (int row = 0; row < pendingKinds().size(); ++row)
+                QTest::addRow("%s: %s", road.second, pendingKinds().at(row).name) << row << int(road.first);
+        }
+    }
+
+    /**
+     * The field of every kind shows a value no save stored, and a road leaves the page. The roads that only keep
+     * (another task opened without the back, a condition hiding the field) keep it with its field; those that store
+     * first (the back, a sign-out, the program's end) store it as the field's save would, or keep what its rule
+     * refuses. Nothing is lost, no word names the disk, the next opening shows it (waiting where it was kept), and
+     * the Send then sends it, or stops naming the field where the task can never take it.
+     */
+    void everyRoadOutStoresOrKeepsWhatTheFieldShows()
+    {
+        QFETCH(int, row);
+        QFETCH(int, out);
+        const PendingKind &kind = pendingKinds().at(row);
+        const Out road = Out(out);
+        const TimeZoneGuard zone("UTC");
+        ReserveData reserve = shownValues();
+        reserve.components << ExecutionFixture::component(HiderId, ComponentType::InputString, 1, 101, 22);
+        reserve.componentConditions << ComponentConditionData(
+            1, 5, kind.componentId,
+            QStringLiteral(R"({"operator":"!=","operand":{"type":"answer","value":{"find_by":{"question_component_id":%1}}},)"
+                           R"("other_operand":{"type":"value","value":"скрыть"}})")
+                .arg(int(HiderId)),
+            QString(), QStringLiteral("visible"), QString(), QString(), QString(), QString());
+        SendPage::Fixture fixture(reserve);
+        // Another task of the inspector's, and the page's closing of its fields as the program wires it.
+        QVERIFY(fixture.storage()->saveReserveData(ExecutionFixture::twoChains(6)));
+        TaskItem other;
+        other.executionId = 6;
+        other.type = QStringLiteral("my");
+        other.taskSource = QStringLiteral("OUR_TASKS");
+        QVERIFY(fixture.tasks->saveTask(other));
+        fixture.model.setFieldsClose([&fixture](bool store) { fixture.components.closeFields(store); });
+        QObject::connect(fixture.settings()->session(), &SignInSession::renewed, &fixture.components,
+                         [&fixture] { fixture.components.endSession(); });
+
+        QPointer<BaseComponentViewModel> field = fixture.shown(kind.componentId);
+        QVERIFY(field);
+        const QString storedBefore = storedText(fixture, 5, 1, kind.componentId);
+        QVERIFY(kind.act(fixture, field));
+        QVERIFY(field && field->hasUnstoredValue());
+        const QJsonValue shown = shownIn(field, kind);
+        const QString header = field->componentHeader();
+        QCOMPARE(storedText(fixture, 5, 1, kind.componentId), storedBefore);
+
+        switch (road) {
+        case Out::OtherTaskOpened:
+            fixture.model.loadDataAndBuildChains(6, QStringLiteral("my"));
+            fixture.showChain(0);
+            QCOMPARE(fixture.shown(HiderId), nullptr);
+            break;
+        case Out::HidingCondition:
+            fixture.typeAndSave(fixture.shown(HiderId), QStringLiteral("скрыть"));
+            QVERIFY(!fixture.shown(kind.componentId));
+            break;
+        case Out::Back:
+            fixture.model.leaveExecution();
+            break;
+        case Out::SignOut:
+            fixture.settings()->session()->renew();
+            QCOMPARE(fixture.components.componentModelsCount(), 0);
+            fixture.settings()->session()->renew();
+            break;
+        case Out::EndThenStart:
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            fixture.components.clearComponentViewModels();
+            break;
+        }
+        const bool kept = road == Out::OtherTaskOpened || road == Out::HidingCondition || !kind.stored;
+        const QString named = QStringLiteral("«%1»").arg(header);
+        // No word names a write that did not fail.
+        for (const QString &word : wordsOf(fixture))
+            QVERIFY2(!word.contains(QStringLiteral("свободное место")) && !word.contains(QStringLiteral("ни оставить")),
+                     qPrintable(word));
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(5);
+        if (kept) {
+            // Kept with its field: the answer it replaced stays stored, and the task waits for the inspector, named
+            // by the field, unless the field is hidden, where it holds nothing.
+            QCOMPARE(storedText(fixture, 5, 1, kind.componentId), storedBefore);
+            if (road == Out::HidingCondition) {
+                QVERIFY(waiting.waiting != UnsentExecutions::Waiting::ForInspector);
+            } else {
+                QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
+                QVERIFY2(UnsentExecutions::waitingText(waiting).contains(named),
+                         qPrintable(UnsentExecutions::waitingText(waiting)));
+            }
+        } else {
+            const QString stored = storedText(fixture, 5, 1, kind.componentId);
+            QVERIFY2(storedAsExpected(kind, stored), qPrintable(stored));
+            QVERIFY(waiting.waiting != UnsentExecutions::Waiting::ForInspector);
+        }
+
+        // The next opening shows it, waiting where it was kept.
+        if (road == Out::HidingCondition)
+            fixture.typeAndSave(fixture.shown(HiderId), QStringLiteral("показать"));
+        else
+            fixture.reopen();
+        field = fixture.shown(kind.componentId);
+        QVERIFY(field);
+        // Stored, a date and time shows in the form storage gives it.
+        const bool storedForm = !kept && shownIn(field, kind) == QJsonValue(QString::fromUtf8(kind.stored));
+        QVERIFY2(shownIn(field, kind) == shown || storedForm,
+                 qPrintable(QStringLiteral("%1 shown again as %2")
+                                .arg(QString::fromUtf8(QJsonDocument(QJsonArray{shown}).toJson(QJsonDocument::Compact)),
+                                     QString::fromUtf8(QJsonDocument(QJsonArray{shownIn(field, kind)})
+                                                           .toJson(QJsonDocument::Compact)))));
+        QCOMPARE(field->hasUnstoredValue(), kept);
+        if (kind.componentId == UinId)
+            QCOMPARE(field->showErrorLiveData(), GeneratorUinComponentViewModel::noPrefixText());
+
+        const int before = fixture.bodies().size();
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        fixture.model.sendAnswers();
+        if (!kind.stored) {
+            // The task can never take it: the Send stops naming the field, and nothing goes.
+            const QStringList told = fixture.parts.events.filter(QStringLiteral("Ответы не отправлены"));
+            QVERIFY2(told.size() == 1 && told.first().contains(named), qPrintable(wordsOf(fixture).join(" | ")));
+            QCOMPARE(fixture.bodies().size(), before);
+            QCOMPARE(storedText(fixture, 5, 1, kind.componentId), storedBefore);
+            QVERIFY(field && field->hasUnstoredValue());
+            return;
+        }
+        verifySentAsStored(fixture, kind, before, succeeded);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
     }
 
     void anActivitysSendStoresWhatTheFieldShows_data()

@@ -6,6 +6,7 @@
 #include "interactors/progress/CollectionQueries.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/NewerServerCopies.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -31,6 +32,15 @@ bool AnswerWrites::saveGeneratedValue(const ComponentIdItem &key, const QSharedP
         return false;
     followSave(key, before);
     return transaction.commit();
+}
+
+bool AnswerWrites::saveDerivedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    // Not followed as a save, and the execution's revision is again the one before: a newer copy on the server stays
+    // joinable without this value, and a taken execution stays taken.
+    SqlTransaction transaction;
+    return UnsentExecutions::writeDerived(key.executionId, [this, &key, &answer] { return storeValue(key, answer); })
+        && transaction.commit();
 }
 
 void AnswerWrites::followSave(const ComponentIdItem &key, const boost::optional<qint64> &before)

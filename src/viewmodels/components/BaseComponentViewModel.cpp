@@ -113,6 +113,18 @@ bool BaseComponentViewModel::storeShownValue()
     return !self || !self->hasUnstoredValue();
 }
 
+void BaseComponentViewModel::markUnstored()
+{
+    m_unstored = true;
+    if (!isKeepable(keptValue()))
+        qCritical() << "The kind of" << m_componentItem.key << "shows a value not stored that it gives no road to keep";
+}
+
+bool BaseComponentViewModel::isKeepable(const QJsonValue &value)
+{
+    return !value.isNull() && !value.isUndefined();
+}
+
 void BaseComponentViewModel::markStored()
 {
     m_unstored = false;
@@ -142,7 +154,7 @@ void BaseComponentViewModel::showKept(const QJsonValue &kept)
 bool BaseComponentViewModel::keepShownValue()
 {
     const QJsonValue value = keptValue();
-    if (!m_interactor || value.isNull() || value.isUndefined()) {
+    if (!m_interactor || !isKeepable(value)) {
         qWarning() << "The kind of" << m_componentItem.key << "keeps no value it shows: it is dropped";
         return false;
     }
@@ -173,8 +185,13 @@ bool BaseComponentViewModel::showKeptValue()
     m_showsKept = true;
     m_keptValue = keptValue();
     // The field says at once that what it shows is not stored, as the road that left it said.
-    setShowErrorLiveData(tr("Значение не сохранено: исправьте его или сохраните ещё раз"));
+    setShowErrorLiveData(keptValueText());
     return true;
+}
+
+QString BaseComponentViewModel::keptValueText() const
+{
+    return tr("Значение не сохранено: исправьте его или сохраните ещё раз");
 }
 
 bool BaseComponentViewModel::saveAndNotifyList()

@@ -150,8 +150,15 @@ protected:
      * and two of them make it mark the component. The text is empty afterwards.
      */
     void flashFillMessage();
-    /** The field now shows a value that waits for a save. */
-    void markUnstored() { m_unstored = true; }
+    /**
+     * The field now shows a value that waits for a save: the value keptValue gives, which every road out that cannot
+     * store it keeps and showKept shows again (the one pair the exit reads). A kind whose pair gives none would lose
+     * the value on every road that only keeps, told as a write that failed: that fault of the kind is told here, as
+     * critical, where it is made, and the field waits still, so that the roads that store first store it.
+     */
+    void markUnstored();
+    /** Whether keptValue gave a value a road out can keep. */
+    static bool isKeepable(const QJsonValue &value);
     /** What the field shows is stored, or it shows again what is stored. */
     void markStored();
     /**
@@ -161,6 +168,8 @@ protected:
     virtual QJsonValue keptValue() const;
     /** Shows a value keptValue gave, over what the record holds; by default through showAgain. */
     virtual void showKept(const QJsonValue &kept);
+    /** What the field says as it shows a kept value again: that it is not stored, and what the kind knows of why. */
+    virtual QString keptValueText() const;
     /** The kind's own save of the value the field shows; the save by default. */
     virtual void saveShownValue() { save(); }
     /** The kind's part of setComponentItem: the record taken, what the field shows rebuilt from its answer. */

@@ -37,7 +37,7 @@ GeneratorUinComponentViewModel::GeneratorUinComponentViewModel(const ComponentIt
 {
     setObjectName(QStringLiteral("GeneratorUinComponentViewModel"));
     if (m_answerLiveData.isEmpty())
-        m_storedOnCreation = generateNewUin();
+        m_storedOnCreation = makeUin(AskedBy::Field);
 }
 
 BaseComponentViewModel *GeneratorUinComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
@@ -75,7 +75,8 @@ bool GeneratorUinComponentViewModel::validateAnswer()
             resetShowErrorLiveData();
             return true;
         }
-        setShowErrorLiveData(tr("Ошибка"));
+        // A number typed where the task gives neither can never be taken: the field says why.
+        setShowErrorLiveData(m_answerLiveData.isEmpty() ? tr("Ошибка") : noPrefixText());
         qInfo() << "Не пришел ни УРН, ни КБК: ";
         return false;
     }
@@ -115,9 +116,17 @@ bool GeneratorUinComponentViewModel::onlySaveToDb()
 
 bool GeneratorUinComponentViewModel::generateNewUin()
 {
+    return makeUin(AskedBy::Inspector);
+}
+
+bool GeneratorUinComponentViewModel::makeUin(AskedBy asker)
+{
     setAnswerLiveData(buildUin());
     buildAnswer();
-    if (!m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer)) {
+    const bool stored = asker == AskedBy::Field
+        ? m_interactor->saveDerivedValue(m_componentItem.key, m_componentItem.answer)
+        : m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
+    if (!stored) {
         reportNotSaved();
         return false;
     }
@@ -130,6 +139,25 @@ bool GeneratorUinComponentViewModel::generateNewUin()
 bool GeneratorUinComponentViewModel::takeAnswerMadeOnCreation()
 {
     return std::exchange(m_storedOnCreation, false);
+}
+
+void GeneratorUinComponentViewModel::showKept(const QJsonValue &kept)
+{
+    m_answerLiveData = kept.toString();
+    emit answerLiveDataChanged();
+}
+
+QString GeneratorUinComponentViewModel::keptValueText() const
+{
+    // No save can ever take a number here: the inspector is told so, not asked to save again.
+    if (!m_componentItem.kbk && !m_componentItem.urn && !m_answerLiveData.isEmpty())
+        return noPrefixText();
+    return BaseComponentViewModel::keptValueText();
+}
+
+QString GeneratorUinComponentViewModel::noPrefixText()
+{
+    return tr("Номер не может быть принят: в задании нет ни КБК, ни УРН. Очистите поле.");
 }
 
 bool GeneratorUinComponentViewModel::clearComponentItem()

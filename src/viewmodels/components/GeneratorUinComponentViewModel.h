@@ -25,13 +25,15 @@ public:
     [[nodiscard]] bool clearComponentItem() override;
     bool takeAnswerMadeOnCreation() override;
 
-    /** Builds a fresh number, stores it and the graph's states at once. */
+    /** Builds a fresh number, stores it and the graph's states at once: the inspector asked for it. */
     Q_INVOKABLE bool generateNewUin();
 
     /** The check digit of the text: weights 1..10 mod 11, a second pass shifted by two on 10. */
     static int checkDigit(const QString &text);
     /** The prefix, seconds, random part and check digit; null without kbk and urn. */
     QString buildUin();
+    /** What the field says of a number typed where the task gives neither kbk nor urn: no number is taken there. */
+    static QString noPrefixText();
 
 public slots:
     QString answerLiveData() const { return m_answerLiveData; }
@@ -44,8 +46,23 @@ signals:
 
 protected:
     void showRecordAnswer() override;
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
+    QString keptValueText() const override;
 
 private:
+    /** Who asks for a new number: the field, which makes one at its creation, or the inspector. */
+    enum class AskedBy
+    {
+        Field,
+        Inspector,
+    };
+
+    /**
+     * Builds a fresh number, stores it and the graph's states at once. One the field makes is derived from what the
+     * task gives: nothing waits for it, and the server's number goes over it where the server holds a newer copy.
+     */
+    bool makeUin(AskedBy asker);
     /** The text the field shows for the record's answer. */
     static QString textOf(const ComponentItem &item);
     bool validateAnswer();
