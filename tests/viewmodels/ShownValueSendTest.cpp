@@ -422,7 +422,7 @@ private slots:
         other.type = QStringLiteral("my");
         other.taskSource = QStringLiteral("OUR_TASKS");
         QVERIFY(fixture.tasks->saveTask(other));
-        fixture.model.setFieldsClose([&fixture](bool store) { fixture.components.closeFields(store); });
+        fixture.model.setFieldsClose([&fixture](bool store) { return fixture.components.closeFields(store); });
         QObject::connect(fixture.settings()->session(), &SignInSession::renewed, &fixture.components,
                          [&fixture] { fixture.components.endSession(); });
 
