@@ -854,6 +854,8 @@ private slots:
         }
         QTest::addRow("the answers' reply without a Date, own send only")
             << qint64(0) << false << QByteArray() << QByteArray("none");
+        QTest::addRow("the answers' reply without a Date, server an hour behind (phone ahead), another phone sent after")
+            << qint64(-3600) << true << QByteArray() << QByteArray("none");
         QTest::addRow("the answers' reply with an unreadable Date, own send only")
             << qint64(0) << false << QByteArray() << QByteArray("Sun, 31 Feb 2025 25:61:00 GMT");
     }
@@ -876,7 +878,11 @@ private slots:
             scene.server().setReply(QStringLiteral("POST"), scene.held.answersPath(), accepted);
         }
 
-        QVERIFY(scene.sendBothTexts(otherPhone, 600));
+        QVERIFY(scene.sendBothTexts(false));
+        // What the server listed for the own send is known before anything else comes to the server.
+        TRY_VERIFY(scene.tasks->getTasksByExecutionId(42).value(0).completionTime > 0);
+        if (otherPhone)
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), 600);
         scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();

@@ -109,8 +109,6 @@ struct ServerCopyScene : TaskCardFixture
         : held(server(), executionContent)
     {
         signInInspector(settings());
-        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
-                          R"({"execution_id":42,"name":"Проверка"})");
     }
 
     /** The task as the list hands it to the page, of the list type the road starts from. */
