@@ -261,7 +261,6 @@ private slots:
         // value once it is stored.
         QueueScene scene;
         QVERIFY2(scene.answerAndSendUnreached(), qPrintable(scene.messages().join('\n')));
-        scene.progressModel.setUnstoredShown([&scene] { return scene.components.showsUnstoredValue(); });
         BaseComponentViewModel *typed = scene.typeInto(7, 100, QStringLiteral("A1 corrected"), false);
         QVERIFY(typed);
         const int posts = scene.answerPosts();

@@ -352,6 +352,7 @@ struct EveryKindScene : ServerCopyScene
         : ServerCopyScene(everyKindContent)
     {
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        progressModel.setUnstoredShown([this] { return components.showsUnstoredValue(); });
         server().setReply(QStringLiteral("GET"), addressesPath, 200, twoAddresses);
     }
 
@@ -523,6 +524,7 @@ struct OpenPageScene : ServerCopyScene
     {
         addComponentViewModelMakers(components.factory());
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        progressModel.setUnstoredShown([this] { return components.showsUnstoredValue(); });
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
                           R"({"filters":[],"global_filters":[]})");
     }
