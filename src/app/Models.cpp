@@ -139,6 +139,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_taskProgressViewModel->setTypedTextStore([this] { return m_componentsViewModel.storeShownValues(); });
     // So does every step that leaves the question on screen, or stays there naming the fields that refused.
     m_taskProgressViewModel->setLeaveStore([this] { return m_componentsViewModel.storeBeforeLeaving(); });
+    // The queue leaves the execution on screen alone while a field there shows a value not stored.
+    m_taskProgressViewModel->setUnstoredShown([this] { return m_componentsViewModel.showsUnstoredValue(); });
     // A road that leaves them (the screen left, another execution opened) ends them through the components page's
     // one exit, which stores or keeps what they show; the screen left stays when a value can be neither.
     m_taskProgressViewModel->setFieldsClose([this](bool store) { return m_componentsViewModel.closeFields(store); });

@@ -4,9 +4,11 @@
 #include "TestRegistry.h"
 
 #include "common/pages/InfoConnectionsModel.h"
+#include "interactors/progress/ServerCopyReload.h"
 #include "storage/database/NewerServerCopies.h"
 #include "storage/database/UnsentExecutions.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/progress/BackgroundSendingQueue.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -292,6 +294,71 @@ private slots:
         QCOMPARE(scene.fixture.server.requests(QStringLiteral("POST"), scene.held.answersPath()).last().header(
                      "access-token"),
                  QByteArray("T1"));
+        QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
+        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
+    }
+
+    /**
+     * One phone, two inspectors: A's Send meets a server failing for now and is kept for the queue; B is given the
+     * task and sends; at A's next sign-in the queue learns the server holds B's answers, sends nothing over them and
+     * tells A once. A's Send then says A's answers replace the server's, and sends them.
+     */
+    void aHeldSendOfOneInspectorMeetsAnothersLaterSend()
+    {
+        NewerCopyScene scene;
+        scene.open();
+        QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.type(1, 101, QStringLiteral("A2"), true));
+        TestHttpServer::Reply down;
+        down.status = 503;
+        down.body = "{}";
+        scene.fixture.server.setNextReply(QStringLiteral("POST"), scene.held.answersPath(), down);
+        const int refused = scene.answerPosts();
+        scene.screen->sendAnswers();
+        TRY_COMPARE(scene.answerPosts(), refused + 1);
+        TRY_VERIFY(!scene.told.isEmpty());
+        QVERIFY(scene.fixture.root->localStorage()->getExecutions(executionId).value(0).isReadyToSend);
+        scene.models->currentUserModel()->logout();
+        TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+
+        // B is given the task on the same phone and sends it; B hears nothing of A's work.
+        scene.told.clear();
+        scene.signIn(2, "TB");
+        scene.open();
+        QVERIFY(scene.type(0, 100, QStringLiteral("B1"), true));
+        QVERIFY(scene.type(1, 101, QStringLiteral("B2"), true));
+        QVERIFY(scene.sendAndTake());
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("B1")));
+        QVERIFY2(scene.told.filter(QStringLiteral("Отложенное")).isEmpty(), qPrintable(scene.told.join(" | ")));
+        scene.screen->leaveExecution();
+        scene.models->currentUserModel()->logout();
+        TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+
+        // A's next sign-in: nothing goes over B's answers, and A is told once, naming the task.
+        const int posts = scene.answerPosts();
+        scene.told.clear();
+        const QString held = BackgroundSendingQueue::newerOnServerText(QStringLiteral("«stage» (№8504)"));
+        scene.signIn(1, "T1");
+        TRY_COMPARE(scene.told.filter(held).size(), 1);
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("B1")));
+        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::ForSend);
+        QVERIFY(!scene.fixture.root->localStorage()->getExecutions(executionId).value(0).isReadyToSend);
+        QVERIFY2(scene.told.filter(QStringLiteral("успешно отправлено")).isEmpty(), qPrintable(scene.told.join(" | ")));
+
+        // A opens it again: A's answers are there, and the Send says they replace the server's before it sends them.
+        scene.screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+        scene.showQuestion(0);
+        QVERIFY(scene.field(100));
+        QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("A1"));
+        scene.told.clear();
+        QVERIFY(scene.sendAndTake());
+        QCOMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("A1")));
+        QCOMPARE(scene.fixture.server.requests(QStringLiteral("POST"), scene.held.answersPath()).last().header(
+                     "access-token"),
+                 QByteArray("T1"));
+        QVERIFY2(scene.told.contains(ServerCopyReload::replacingText(executionId)), qPrintable(scene.told.join(" | ")));
         QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
         QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
     }

@@ -131,7 +131,8 @@ private slots:
         if (Road(road) == Road::Queue)
             MetaCall::invoke(&fixture.model, "leaveExecution");
 
-        fixture.link.dropAfter(carried);
+        // The queue asks the server for the task's completion first: that question is carried too.
+        fixture.link.dropAfter(carried + (Road(road) == Road::Queue ? 1 : 0));
         QVERIFY(fixture.send(Road(road)));
         QVERIFY(fixture.link.dropped() > 0);
 

@@ -17,7 +17,8 @@
  * fetched and when it is assigned, and accepts every answers send. serve() puts the copy held now on the loopback
  * server; takeLastSend() takes the last send it received, as the real server does, completed when it came; take()
  * stands for a send of another phone of the account, or a change made on the server, in the same form, a minute
- * after anything it took before. completedList() is its list of completed tasks, naming when it took the latest.
+ * after anything it took before. completedList() is its list of completed tasks, naming when it took the latest, and
+ * taskRecord() the task as it gives it alone.
  * Every time it names is the server's own clock (TestHttpServer::setClockOffset), as its replies' Date.
  */
 class ServerHeldExecution
@@ -169,10 +170,23 @@ public:
         return QJsonDocument(content).toJson(QJsonDocument::Compact);
     }
 
+    /** Where the server gives the task of the execution, as its card and the queue ask for it. */
+    QString taskPath() const { return QStringLiteral("/api/v1/actor/executions/%1").arg(m_executionId); }
+
+    /** The task as the server gives it: completed when it took what it holds, never when it took nothing. */
+    QByteArray taskRecord() const
+    {
+        QJsonObject task{{QStringLiteral("execution_id"), m_executionId}, {QStringLiteral("name"), QStringLiteral("Проверка")}};
+        if (m_completedAt > 0)
+            task.insert(QStringLiteral("completed_at"), m_completedAt);
+        return QJsonDocument(task).toJson(QJsonDocument::Compact);
+    }
+
     void serve()
     {
         m_server.setReply(QStringLiteral("GET"), contentPath(), 200, reply());
         m_server.setReply(QStringLiteral("PUT"), assignPath(), 200, reply());
+        m_server.setReply(QStringLiteral("GET"), taskPath(), 200, taskRecord());
     }
 
     /** The answer the send gives the component; undefined when it does not send it. */

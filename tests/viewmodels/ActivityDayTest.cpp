@@ -121,6 +121,10 @@ private slots:
                 QCOMPARE(sentTold.size(), 1);
                 QVERIFY2(sentTold.first().startsWith(QStringLiteral("INFO: ")) && sentTold.first().endsWith(
                              QStringLiteral("успешно отправлено")), qPrintable(sentTold.first()));
+                // Named as the inspector finds the step, never by the phone's own number.
+                QVERIFY2(sentTold.first().contains(QStringLiteral("«Шаг»"))
+                             && !sentTold.first().contains(QStringLiteral("№-")),
+                         qPrintable(sentTold.first()));
             } else {
                 QVERIFY(online(fixture));
                 QVERIFY(runQueue(fixture));

@@ -753,7 +753,9 @@ private slots:
                      messageOf(InfoConnectionsModel::ERROR, "Задание " + fixture.sender.storedExecutionName(6)
                                                                 + " не отправлено и само не отправится: ")),
                  qPrintable(fixture.errors().first()));
-        QCOMPARE(fixture.server().requestCount(), 0);
+        // Nothing went to the server but the queue's question for an own task's completion.
+        for (const TestHttpServer::Request &request : fixture.server().requests())
+            QCOMPARE(request.method + QLatin1Char(' ') + request.path, QStringLiteral("GET /api/v1/actor/executions/6"));
     }
 
     void aNoticeSubmissionMarkedOfflineIsSentByTheQueueOnceOnline()

@@ -927,6 +927,8 @@ private slots:
         }
         QTest::addRow("the answers' reply without a Date, own send only")
             << qint64(0) << false << QByteArray() << QByteArray("none");
+        QTest::addRow("the answers' reply without a Date, server an hour behind (phone ahead), another phone sent after")
+            << qint64(-3600) << true << QByteArray() << QByteArray("none");
         QTest::addRow("the answers' reply with an unreadable Date, own send only")
             << qint64(0) << false << QByteArray() << QByteArray("Sun, 31 Feb 2025 25:61:00 GMT");
     }
@@ -946,10 +948,30 @@ private slots:
             accepted.dated = date != "none";
             if (accepted.dated)
                 accepted.headers = {{"Date", date}};
+            // The server takes the answers as they come, before its reply goes: what it lists for the task at once
+            // names this send.
+            accepted.held = true;
             scene.server().setReply(QStringLiteral("POST"), scene.held.answersPath(), accepted);
+            scene.open(Road::DetailsTake);
+            QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+            QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+            QSignalSpy succeeded(&scene.progressModel, &TaskProgressViewModel::sendAnswersIsSuccess);
+            invoke(&scene.progressModel, "sendAnswers");
+            TRY_COMPARE(scene.answerPosts(), 1);
+            QVERIFY(scene.held.takeLastSend());
+            scene.server().releaseHeld();
+            TRY_COMPARE(succeeded.count(), 1);
+            QCOMPARE(scene.messages().last(), sentText);
+            TestHttpServer::Reply later = accepted;
+            later.held = false;
+            scene.server().setReply(QStringLiteral("POST"), scene.held.answersPath(), later);
+        } else {
+            QVERIFY(scene.sendBothTexts(false));
         }
-
-        QVERIFY(scene.sendBothTexts(otherPhone, 600));
+        // What the server listed for the own send is known before anything else comes to the server.
+        TRY_VERIFY(scene.tasks->getTasksByExecutionId(42).value(0).completionTime > 0);
+        if (otherPhone)
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), 600);
         scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();

@@ -109,8 +109,6 @@ struct ServerCopyScene : TaskCardFixture
         : held(server(), executionContent)
     {
         signInInspector(settings());
-        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
-                          R"({"execution_id":42,"name":"Проверка"})");
     }
 
     /** The task as the list hands it to the page, of the list type the road starts from. */
@@ -354,6 +352,7 @@ struct EveryKindScene : ServerCopyScene
         : ServerCopyScene(everyKindContent)
     {
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        progressModel.setUnstoredShown([this] { return components.showsUnstoredValue(); });
         server().setReply(QStringLiteral("GET"), addressesPath, 200, twoAddresses);
     }
 
@@ -525,6 +524,7 @@ struct OpenPageScene : ServerCopyScene
     {
         addComponentViewModelMakers(components.factory());
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        progressModel.setUnstoredShown([this] { return components.showsUnstoredValue(); });
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
                           R"({"filters":[],"global_filters":[]})");
     }

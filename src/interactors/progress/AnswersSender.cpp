@@ -5,6 +5,7 @@
 #include "business/task_progress/progress/TaskProgress.h"
 #include "common/constants/TaskKinds.h"
 #include "device/track/TrackManager.h"
+#include "interactors/SignedInAccount.h"
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
@@ -295,7 +296,10 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
                 onError(NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged));
             return;
         }
-        onSuccess(settleAccepted(executionId, revision, answered.serverTime));
+        const bool settled = settleAccepted(executionId, revision, answered.serverTime);
+        if (settled && !answered.serverTime)
+            learnOwnCompletion(executionId);
+        onSuccess(settled);
     };
     reply.error = [late, owner, executionId, onError](const NetworkFailure &failure) {
         late->sendEnds(executionId);
@@ -329,6 +333,29 @@ bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64
     if (!m_storage->setExecutionReadyToSend(executionId, false))
         qWarning() << "The ready-to-send mark of execution" << executionId << "was not cleared";
     return true;
+}
+
+void AnswersSender::learnOwnCompletion(int executionId)
+{
+    const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    if (tasks.isEmpty() || tasks.first().taskSource != ourTasks)
+        return;
+    // The completion the server lists right after it took the send is the send's, in the server's own clock: the
+    // next list tells another phone's later send from it. Unasked or unanswered, the completion stays the one known
+    // before, and the next list finds this send newer (the Send then loads what this phone sent): nothing is hidden.
+    const SignedInAccount asked(m_settings);
+    m_api->getTaskShort(
+        executionId,
+        [asked, executionId](const TaskItem &listed) {
+            if (!asked.isCurrent() || listed.completionTime <= 0)
+                return;
+            if (!UnsentExecutions::recordOwnCompletion(executionId, listed.completionTime))
+                qWarning() << "The completion of execution" << executionId << "the server listed was not stored";
+        },
+        [executionId](const NetworkFailure &failure) {
+            qWarning().noquote() << "The completion of execution" << executionId
+                                 << "the server took without a time was not learned:" << failure.text;
+        });
 }
 
 void AnswersSender::markTasksExecuted(int executionId)

@@ -59,6 +59,8 @@ public:
                                       const boost::optional<qint64> &serverTime = boost::none);
 
 private:
+    /** An own task's send was accepted by a reply that named no time: its completion is asked from the server. */
+    void learnOwnCompletion(int executionId);
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
     QString loadedExecutionProblem(int executionId) const;
     /** A notice submission or an activity step, which only its own page sends. */

@@ -14,6 +14,7 @@
 #include "interactors/progress/ExecutionServerRequests.h"
 #include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
+#include "interactors/progress/QueuedSendCheck.h"
 #include "interactors/progress/ReadyToSendMarks.h"
 #include "interactors/progress/SendingRun.h"
 #include "interactors/progress/ServerCopyReload.h"
@@ -67,6 +68,7 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_requests(std::make_unique<ExecutionServerRequests>(api, m_sender.get(), taskProgress, tasks))
     , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
     , m_serverCopies(std::make_unique<ServerCopyReload>(api, storage, settings, taskProgress, m_writes.get()))
+    , m_queuedSendCheck(std::make_unique<QueuedSendCheck>(api, tasks, settings))
 {
     AnswersSender *sender = m_sender.get();
     m_late->setSettleAnswers([sender](int executionId, qint64 revision, const boost::optional<qint64> &serverTime) {
@@ -232,8 +234,15 @@ bool TaskProgressInteractor::hasStoredTask(int executionId) const
 
 QString TaskProgressInteractor::storedExecutionName(int executionId) const
 {
-    const QString stage = m_storage->stageNameOfExecution(executionId);
-    return stage.isEmpty() ? QStringLiteral("№%1").arg(executionId) : QStringLiteral("«%1» (№%2)").arg(stage).arg(executionId);
+    const QString stage = m_storage->stageNameOfExecution(executionId).trimmed();
+    if (executionId > 0)
+        return stage.isEmpty() ? QStringLiteral("№%1").arg(executionId) : QStringLiteral("«%1» (№%2)").arg(stage).arg(executionId);
+    // A number of the phone's own is shown nowhere: the step goes by its name, and its stage's.
+    const QString step = m_tasks->getTasksByExecutionId(executionId).value(0).name.trimmed();
+    if (step.isEmpty())
+        return stage.isEmpty() ? text("«шаг без названия»") : QStringLiteral("«%1»").arg(stage);
+    return stage.isEmpty() || stage == step ? QStringLiteral("«%1»").arg(step)
+                                            : QStringLiteral("«%1» («%2»)").arg(step, stage);
 }
 
 bool TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
@@ -733,6 +742,12 @@ bool TaskProgressInteractor::isControlPerson() const
 {
     const boost::optional<AgentData> agent = m_settings->agent();
     return agent && agent->accountType == QLatin1String("control_person");
+}
+
+void TaskProgressInteractor::checkQueuedSend(int executionId, const std::function<void(bool held)> &onKnown,
+                                             const ErrorCallback &onError)
+{
+    m_queuedSendCheck->check(executionId, onKnown, onError);
 }
 
 void TaskProgressInteractor::sendStoredExecution(int executionId, const SentCallback &onSuccess,

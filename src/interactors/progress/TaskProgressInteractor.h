@@ -59,6 +59,7 @@ class LateAcceptances;
 class LocalStorage;
 class ReadyToSendMarks;
 class SendingRun;
+class QueuedSendCheck;
 class ServerCopyReload;
 class SettingsStore;
 class TaskProgress;
@@ -142,7 +143,10 @@ public:
     bool hasPendingUploads(int executionId) const;
     /** The execution has a task row to send it by. */
     bool hasStoredTask(int executionId) const;
-    /** How the page names a stored execution that has no task row: its stage's name and its number. */
+    /**
+     * How the queue names a stored execution to the inspector: its stage's name and the server's number; an activity's
+     * step the server has not numbered by the names the inspector finds it by.
+     */
     QString storedExecutionName(int executionId) const;
 
     /**
@@ -181,6 +185,11 @@ public:
      * notice marked without its key), whose kept track fixes cannot be stored or whose answers come out empty.
      */
     void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    /**
+     * Before the queue sends the execution: whether the server took answers for it since this phone took the content;
+     * where it did, the execution is held for the inspector's Send (QueuedSendCheck::check).
+     */
+    void checkQueuedSend(int executionId, const std::function<void(bool held)> &onKnown, const ErrorCallback &onError);
 
     // Opening and restoring
     /** What the page shows when the engine's own writes (chains, conditions' results) were not stored. */
@@ -577,5 +586,6 @@ private:
     std::unique_ptr<ExecutionServerRequests> m_requests;
     std::unique_ptr<ReadyToSendMarks> m_marks;
     std::unique_ptr<ServerCopyReload> m_serverCopies;
+    std::unique_ptr<QueuedSendCheck> m_queuedSendCheck;
     int m_chainNavigationCount = 0;
 };

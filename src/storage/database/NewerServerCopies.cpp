@@ -61,6 +61,20 @@ bool NewerServerCopies::recordListedNewer(const QList<int> &executionIds)
     return transaction.commit();
 }
 
+bool NewerServerCopies::recordNewerOverUnsent(int executionId)
+{
+    if (isSchemaBehind())
+        return true;
+    // No revision is below 0: the phone's writes since are never taken for the page's saves alone.
+    SqlTransaction transaction;
+    const QVariantMap id{{QStringLiteral(":id"), executionId}};
+    return execBound(QStringLiteral("DELETE FROM newerservercopyanswer WHERE executionId = :id"), id)
+        && execBound(QStringLiteral("INSERT INTO newerservercopy (executionId, revision) VALUES (:id, -1) "
+                                    "ON CONFLICT(executionId) DO UPDATE SET revision = -1"),
+                     id)
+        && transaction.commit();
+}
+
 bool NewerServerCopies::followSave(const ComponentIdItem &key, qint64 revisionBefore)
 {
     if (isSchemaBehind())

@@ -42,6 +42,14 @@ public:
     [[nodiscard]] static bool recordListedNewer(const QList<int> &executionIds);
 
     /**
+     * The server took answers for the execution since the phone took its content, while the phone held work not sent:
+     * what the phone wrote since cannot be told apart from what it took, and a Send meets it as blocked from now on
+     * (until a content the phone takes, or an accepted send, ends it). Whether it was stored; part of the caller's
+     * transaction when one is open.
+     */
+    [[nodiscard]] static bool recordNewerOverUnsent(int executionId);
+
+    /**
      * The answer of the key was written (with its files), the execution's revision being revisionBefore before it:
      * the answer is the page's, provided every write since the execution was found newer was such a write. Whether
      * it was stored.

@@ -5,7 +5,6 @@
 #include "storage/database/NewerServerCopies.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -144,6 +143,14 @@ bool storeTaken(int executionId, const QString &revisionExpression, const boost:
     return true;
 }
 
+/** The completion the phone knows of the execution's task becomes the time given, never an earlier one. */
+bool raiseCompletion(int executionId, qint64 at)
+{
+    return execBound(QStringLiteral("UPDATE taskdbitem SET completionTime = :at WHERE executionId = :id "
+                                    "AND COALESCE(completionTime, 0) < :at"),
+                     {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), at}});
+}
+
 } // namespace
 
 boost::optional<int> UnsentExecutions::count()
@@ -190,18 +197,39 @@ bool UnsentExecutions::recordAccepted(int executionId, qint64 revision, const bo
     // hold newer before is replaced by them, and the completion it lists for this send, taken no later than it
     // answered, is no news (the task lists compare the completion they list with the row's). Both are the server's
     // clock: the phone's, set back, would find its own send news at the next refresh, and set ahead, would hide
-    // another phone's send made within the difference.
-    const qint64 acceptedAt = serverTime.value_or(QDateTime::currentSecsSinceEpoch());
+    // another phone's send made within the difference. A reply that named no time leaves the completion to be
+    // learned from the server's list (recordOwnCompletion).
     return storeTaken(executionId, QStringLiteral(":revision"), revision)
         && execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
         && execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
-        && execBound(QStringLiteral("UPDATE taskdbitem SET completionTime = :at WHERE executionId = :id "
-                                    "AND COALESCE(completionTime, 0) < :at"),
-                     {{QStringLiteral(":id"), executionId},
-                      {QStringLiteral(":at"), acceptedAt}})
-        && NewerServerCopies::forget(executionId) && transaction.commit();
+        && (!serverTime || raiseCompletion(executionId, *serverTime)) && NewerServerCopies::forget(executionId)
+        && transaction.commit();
+}
+
+qint64 UnsentExecutions::knownCompletion(int executionId)
+{
+    qint64 completion = 0;
+    if (!readInt(QStringLiteral("SELECT COALESCE(MAX(completionTime), 0) FROM taskdbitem WHERE executionId = :id"),
+                 executionId, &completion))
+        return 0;
+    return completion;
+}
+
+bool UnsentExecutions::recordOwnCompletion(int executionId, qint64 listedCompletion)
+{
+    SqlTransaction transaction;
+    return raiseCompletion(executionId, listedCompletion) && transaction.commit();
+}
+
+bool UnsentExecutions::holdForNewerCopy(int executionId, qint64 listedCompletion)
+{
+    SqlTransaction transaction;
+    const QVariantMap id{{QStringLiteral(":id"), executionId}};
+    return execBound(QStringLiteral("UPDATE executiondata SET isReadyToSend = 0 WHERE id = :id"), id)
+        && raiseCompletion(executionId, listedCompletion)
+        && NewerServerCopies::recordNewerOverUnsent(executionId) && transaction.commit();
 }
 
 boost::optional<QHash<int, UnsentExecutions::WaitingWork>> UnsentExecutions::waitingWork()

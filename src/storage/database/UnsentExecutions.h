@@ -127,11 +127,32 @@ public:
     /**
      * An accepted reply acknowledged the execution as it was at the revision: it is what the server holds, newer than
      * anything known of it before, and completed no later than the reply's serverTime, the server's own clock when it
-     * answered (the lists name completions in that clock); no later than now by the phone's clock where the reply
-     * named no time.
+     * answered (the lists name completions in that clock). Where the reply named no time the completion stays as it
+     * was: the phone's clock is not the server's, and the completion the server lists for the send is recorded with
+     * recordOwnCompletion once it is asked.
      */
     [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision,
                                              const boost::optional<qint64> &serverTime = boost::none);
+
+    /**
+     * The latest completion the phone knows the server listed for the execution's task, or the one of this phone's own
+     * accepted send (the server's clock); 0 when none is known or the rows cannot be read.
+     */
+    static qint64 knownCompletion(int executionId);
+
+    /**
+     * The server lists, right after accepting this phone's send whose reply named no time, the task completed at the
+     * time given: it is this send's, no news. Whether it was stored.
+     */
+    [[nodiscard]] static bool recordOwnCompletion(int executionId, qint64 listedCompletion);
+
+    /**
+     * The server lists the execution's task completed at a time later than the phone knew, while the phone holds work
+     * for it not sent: that work no longer goes by itself. In one write its ready mark goes (it waits for the
+     * inspector's Send, which meets the server's copy as newer), the completion becomes known (it is news once) and
+     * the server's copy is recorded as newer. Whether it was all stored.
+     */
+    [[nodiscard]] static bool holdForNewerCopy(int executionId, qint64 listedCompletion);
 
     /**
      * Rows were just written that derive from what the server gave or the execution holds (a build on opening,

@@ -39,6 +39,13 @@ bool TaskRepository::saveTasks(const QList<TaskItem> &tasks)
             row.executionId = executions.first().id;
     }
 
+    // The row knows the latest completion the server listed, or this phone's own accepted send: a list asked before
+    // that send and answered after it names an older one, which would make the phone's own send news again.
+    for (TaskDbItem &row : rows) {
+        for (const TaskDbItem &stored : m_database->taskDao()->taskByExecutionId(row.executionId))
+            row.completionTime = qMax(row.completionTime, stored.completionTime);
+    }
+
     return rows.isEmpty() || m_database->taskDao()->saveTasks(rows);
 }
 

@@ -24,7 +24,10 @@ class TaskRepository
 public:
     explicit TaskRepository(DatabaseManager *database);
 
-    /** False when a task could not be stored (its number belongs to another execution, or a write failed). */
+    /**
+     * False when a task could not be stored (its number belongs to another execution, or a write failed). A task's
+     * completion never goes back: a row keeps the later of the stored one and the one given.
+     */
     [[nodiscard]] bool saveTasks(const QList<TaskItem> &tasks);
     [[nodiscard]] bool saveTask(const TaskItem &task);
 

@@ -270,6 +270,11 @@ QStringList ComponentsViewModel::storeShownValues()
     return FieldViewModelsExit::shownHeaders(m_exit.store(FieldViewModelsExit::Asked::ForSend));
 }
 
+bool ComponentsViewModel::showsUnstoredValue() const
+{
+    return m_exit.showsWaiting();
+}
+
 QStringList ComponentsViewModel::saveTypedAnswers()
 {
     return m_exit.storeOrKeep();

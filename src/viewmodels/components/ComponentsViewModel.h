@@ -76,6 +76,8 @@ public:
      * refused it (the field shows why) or whose answer was not stored; none when everything is stored.
      */
     QStringList storeShownValues();
+    /** Whether a field on screen shows a value that a road out of the page would store or keep (FieldViewModelsExit). */
+    bool showsUnstoredValue() const;
     /**
      * storeShownValues at the program's end (the application's aboutToQuit) and a sign-in's: a value refused is kept
      * with its field, in the data in place, and shown there again at the next opening of its task. The headers of the

@@ -46,6 +46,16 @@ FieldViewModelsExit::RefusedValues FieldViewModelsExit::store(Asked asked) const
     return refused;
 }
 
+bool FieldViewModelsExit::showsWaiting() const
+{
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_shown) {
+        const BaseComponentViewModel *viewModel = viewModelOf(entry);
+        if (viewModel && viewModel->hasValueToKeep())
+            return true;
+    }
+    return false;
+}
+
 QStringList FieldViewModelsExit::shownHeaders(const RefusedValues &refused)
 {
     QStringList headers;

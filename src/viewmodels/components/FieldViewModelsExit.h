@@ -38,6 +38,8 @@ public:
      * list (those its answer hides): each such one went through keepWaiting.
      */
     RefusedValues store(Asked asked) const;
+    /** Whether a field of the list shows a value no save stored, which a road out of the page stores or keeps. */
+    bool showsWaiting() const;
     /** The headers of refused fields that still show their value: one a save since has hidden is kept by now. */
     static QStringList shownHeaders(const RefusedValues &refused);
     /** store, then keepWaiting on the list: the headers of the fields whose value was neither stored nor kept. */

@@ -198,14 +198,20 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
         sendNextExecution(runId, executions, index + 1, failed);
         return;
     }
+    if (m_context->executionId() == executionId && m_page->showsUnstoredValue()) {
+        // What would go is the answer a field on screen replaces: it goes once the field's value is stored or left.
+        qInfo() << "Queued execution" << executionId << "shows a value not stored on screen: tried later";
+        emit m_page->executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, failed);
+        return;
+    }
     qDebug() << "send answers by execution" << executionId;
     m_lastTried.insert(executionId, ++m_attempts);
     m_queueStepExecution = executionId;
     m_queueStepRun = runId;
     QPointer<TaskProgressViewModel> guard(m_page);
     BackgroundSendingQueue *queue = this;
-    sendQueuedExecution(
-        executionId, 2,
+    const SentCallback sent =
         [guard, queue, runId, executions, index, failed](int sentId, bool settled) {
             if (!guard)
                 return;
@@ -222,7 +228,8 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
                               .arg(name));
             emit guard->executionsToSendChanged(executions.size() - index - 1);
             queue->sendNextExecution(runId, executions, index + 1, failed);
-        },
+        };
+    const std::function<void(const NetworkFailure &, bool)> notSent =
         [guard, queue, runId, executions, index, failed, executionId](const NetworkFailure &failure, bool busy) {
             if (!guard)
                 return;
@@ -267,7 +274,39 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
                         .arg(queue->m_progressInteractor->storedExecutionName(executionId), message));
             }
             queue->sendNextExecution(runId, executions, index + 1, failed + 1);
+        };
+    // Nothing goes before the queue knows whether the server took answers for it since this phone took the content:
+    // at a start, at a sign-in and when the network comes back alike.
+    m_progressInteractor->checkQueuedSend(
+        executionId,
+        [guard, queue, runId, executions, index, failed, executionId, sent, notSent](bool held) {
+            if (!guard)
+                return;
+            if (!queue->isRunCurrent(runId)) {
+                queue->endQueueStep(runId);
+                return queue->sendNextExecution(runId, executions, index, failed);
+            }
+            if (!held)
+                return queue->sendQueuedExecution(executionId, 2, sent, notSent);
+            queue->endQueueStep(runId);
+            queue->m_infoConnectionsModel->showWarningMessageUi(
+                newerOnServerText(queue->m_progressInteractor->storedExecutionName(executionId)));
+            emit guard->executionsToSendChanged(executions.size() - index - 1);
+            queue->sendNextExecution(runId, executions, index + 1, failed);
+        },
+        [guard, notSent](const NetworkFailure &failure) {
+            if (guard)
+                notSent(failure, false);
         });
+}
+
+QString BackgroundSendingQueue::newerOnServerText(const QString &name)
+{
+    return TaskProgressViewModel::tr("Отложенное задание %1 не отправлено: на сервере более новые ответы по нему, "
+                                     "принятые после того, как задание было загружено на телефон. Ответы телефона "
+                                     "сохранены на устройстве и сами не отправятся: откройте задание и нажмите "
+                                     "«Отправить».")
+        .arg(name);
 }
 
 void BackgroundSendingQueue::holdForInspector(int executionId, const NetworkFailure &failure)

@@ -63,6 +63,11 @@ public:
 
     /** What heads the notice of executions the server refused and the queue gave up. */
     static QString refusedText();
+    /**
+     * What the inspector is told, once, of a queued execution whose answers the server took from elsewhere since this
+     * phone took it: held for the screen's Send.
+     */
+    static QString newerOnServerText(const QString &name);
     /** What the inspector is told, once, of an execution held for a failure of the phone's own. */
     static QString heldText(const QString &name, const QString &reason);
 

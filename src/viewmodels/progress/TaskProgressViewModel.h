@@ -146,6 +146,12 @@ public:
      */
     void setLeaveStore(const std::function<bool()> &store) { m_leaveStore = store; }
     /**
+     * Whether a field of the components page shows a value of the inspector's that no save stored (a recording under
+     * way aside): the queue leaves the execution on screen alone meanwhile.
+     */
+    void setUnstoredShown(const std::function<bool()> &shows) { m_unstoredShown = shows; }
+    bool showsUnstoredValue() const { return m_unstoredShown && m_unstoredShown(); }
+    /**
      * What a road that leaves the open execution's fields runs first: the components page stores what they show
      * (when asked to store: the screen left) or keeps it with its field (another execution opened, whose graph may
      * be in place already), and ends them. Asked to store, it gives false and ends nothing when a value could be
@@ -234,6 +240,7 @@ private:
     bool m_isVksPageOpen = false;
     std::function<QStringList()> m_storeTypedText;
     std::function<bool()> m_leaveStore;
+    std::function<bool()> m_unstoredShown;
     std::function<bool(bool store)> m_closeFields;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;

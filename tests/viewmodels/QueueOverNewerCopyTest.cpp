@@ -1,0 +1,324 @@
+#include "ServerCopyScenes.h"
+
+#include "RequireWritten.h"
+
+#include "model/account/AgentDataHeader.h"
+#include "network/JsonNetworkManager.h"
+#include "storage/settings/SignInSession.h"
+#include "storage/database/NewerServerCopies.h"
+#include "viewmodels/progress/BackgroundSendingQueue.h"
+
+#include <QTimer>
+
+using namespace ServerCopyScenes;
+
+namespace {
+
+/** What starts the queue once the phone that pressed Send can reach the server again. */
+enum class Start
+{
+    /** The connection manager reports the network back. */
+    NetworkBack,
+    /** The queue's retry tick, as the first run after the program started again. */
+    Tick,
+    /** The inspector's sign-in, whose own start runs the queue. */
+    SignIn,
+};
+
+/** How the server answers the queue's question for the task, before it answers as it should. */
+enum class TaskReply
+{
+    Good,
+    Status500,
+    NotJson,
+    TimeOut,
+    Refused,
+};
+
+/** What the queue tells of the execution it held for the screen's Send. */
+QString heldText()
+{
+    return QStringLiteral("WARNING: ") + BackgroundSendingQueue::newerOnServerText(QStringLiteral("«stage» (№42)"));
+}
+
+const QString queueSentText = QStringLiteral("INFO: Отложенное задание «stage» (№42) успешно отправлено");
+
+/** The open page of one phone of the account, whose Send met no server, with a queue to start. */
+struct QueueScene : OpenPageScene
+{
+    QueueScene() { signIn(); }
+
+    /** The inspector's sign-in values, as a sign-in stores them: the queue sends nothing under nobody's sign-in. */
+    void signIn()
+    {
+        signInInspector(settings());
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("c"), QStringLiteral("token"), QStringLiteral("u7"))));
+    }
+
+    /** Opens the task, answers both questions and presses Send where the server cannot be reached. */
+    bool answerAndSendUnreached()
+    {
+        open(Road::DetailsTake);
+        if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true))
+            return false;
+        client.api->setServerHost(refusingHost);
+        const QStringList told = pressSendUntilTold();
+        client.api->setServerHost(serverHost);
+        return told.size() == 1 && told.first().contains(QStringLiteral("сразу же после появления доступа"))
+            && isReady();
+    }
+
+    bool isReady()
+    {
+        for (const ExecutionData &ready : storage()->getExecutionsReadyToSend()) {
+            if (ready.id == 42)
+                return true;
+        }
+        return false;
+    }
+
+    /** Starts the queue as the road does, and waits for its run to end. */
+    bool start(Start how)
+    {
+        QSignalSpy hidden(&progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        switch (how) {
+        case Start::NetworkBack:
+            if (!goOffline())
+                return false;
+            connman.setState(QStringLiteral("online"));
+            break;
+        case Start::Tick: {
+            QTimer *retry = progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+            if (!retry || !QMetaObject::invokeMethod(retry, "timeout"))
+                return false;
+            break;
+        }
+        case Start::SignIn:
+            signIn();
+            settings()->session()->renew();
+            emit progressModel.restartBackgroundSending();
+            break;
+        }
+        return QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
+    }
+
+    QJsonObject lastPost()
+    {
+        const QList<TestHttpServer::Request> posts = requests(QStringLiteral("POST"), held.answersPath());
+        return posts.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(posts.last().body).object();
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(TaskReply)
+
+/**
+ * The queue never sends a phone's answers over those the server took for the task since this phone took the content:
+ * it asks the task's completion first, holds the work for the screen's Send and says so once; where nothing newer is
+ * there it sends as before.
+ */
+class QueueOverNewerCopyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void theQueueHoldsWhatTheServerHoldsNewer_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<bool>("otherPhone");
+        const QList<QPair<const char *, Start>> starts = {{"the network back", Start::NetworkBack},
+                                                          {"a start's retry tick", Start::Tick},
+                                                          {"a sign-in", Start::SignIn}};
+        for (const auto &start : starts) {
+            QTest::addRow("%s, the other phone sent", start.first) << start.second << true;
+            QTest::addRow("%s, nothing sent elsewhere", start.first) << start.second << false;
+        }
+    }
+
+    void theQueueHoldsWhatTheServerHoldsNewer()
+    {
+        QFETCH(Start, start);
+        QFETCH(bool, otherPhone);
+        QueueScene scene;
+        QVERIFY2(scene.answerAndSendUnreached(), qPrintable(scene.messages().join('\n')));
+        if (otherPhone)
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        const int posts = scene.answerPosts();
+        const int told = scene.messages().size();
+
+        QVERIFY(scene.start(start));
+        if (!otherPhone) {
+            // Nothing newer on the server: the queue sends the phone's answers, as before.
+            TRY_COMPARE(scene.answerPosts(), posts + 1);
+            QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1")));
+            TRY_COMPARE(scene.messages().mid(told), QStringList{queueSentText});
+            TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+            return;
+        }
+        // The other phone's answers stay on the server; the inspector is told once, naming the task, and the work
+        // waits for the Send, as the lists and the card say.
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.messages().mid(told), QStringList{heldText()});
+        QVERIFY(!scene.isReady());
+        QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
+        QCOMPARE(scene.stored(100), QStringLiteral("A1"));
+        // Nothing is queued any more: a later tick sends nothing and tells nothing again.
+        QTimer *retry = scene.progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        QVERIFY(retry && QMetaObject::invokeMethod(retry, "timeout"));
+        QTest::qWait(200);
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.messages().mid(told), QStringList{heldText()});
+
+        // The screen's Send meets the server's copy as newer: it says the phone's answers replace it, and sends them.
+        const QStringList sendTold = scene.pressSendUntilTold();
+        QVERIFY2(sendTold.contains(QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42)),
+                 qPrintable(sendTold.join('\n')));
+        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1")));
+        TRY_VERIFY(scene.messages().contains(sentText));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    void theQueueWaitsUntilItKnows_data()
+    {
+        QTest::addColumn<TaskReply>("reply");
+        QTest::addRow("500") << TaskReply::Status500;
+        QTest::addRow("not JSON") << TaskReply::NotJson;
+        QTest::addRow("time-out") << TaskReply::TimeOut;
+        QTest::addRow("connection refused") << TaskReply::Refused;
+    }
+
+    void theQueueWaitsUntilItKnows()
+    {
+        QFETCH(TaskReply, reply);
+        QueueScene scene;
+        QVERIFY2(scene.answerAndSendUnreached(), qPrintable(scene.messages().join('\n')));
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        const int posts = scene.answerPosts();
+        const int told = scene.messages().size();
+        const int asked = scene.requests(QStringLiteral("GET"), scene.held.taskPath()).size();
+        TestHttpServer::Reply failing;
+        switch (reply) {
+        case TaskReply::Status500:
+            failing.status = 500;
+            break;
+        case TaskReply::NotJson:
+            failing.body = "<html><body>502 Bad Gateway</body></html>";
+            break;
+        case TaskReply::TimeOut:
+            failing.held = true;
+            scene.client.transport.manager.setReplyTimeoutMs(300);
+            break;
+        case TaskReply::Refused:
+        case TaskReply::Good:
+            break;
+        }
+        if (reply == TaskReply::Refused) {
+            // Asked once the page is gone from the server's reach; the answers never go.
+            scene.client.api->setServerHost(refusingHost);
+        } else {
+            scene.server().setNextReply(QStringLiteral("GET"), scene.held.taskPath(), failing);
+        }
+        QVERIFY(scene.start(Start::Tick));
+        if (reply != TaskReply::Refused)
+            QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.taskPath()).size(), asked + 1);
+        scene.server().releaseHeld();
+        // Not known, nothing goes, and the work keeps its place for the next run.
+        QCOMPARE(scene.answerPosts(), posts);
+        QVERIFY(scene.isReady());
+        QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForNetwork);
+        QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("42")), QStringList());
+        scene.client.api->setServerHost(serverHost);
+        scene.client.transport.manager.setReplyTimeoutMs(JsonNetworkManager::timeoutMs);
+
+        // The next run knows, and holds it.
+        QVERIFY(scene.start(Start::Tick));
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("42")), QStringList{heldText()});
+        QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
+    }
+
+    void aTaskTheServerWillNotGiveIsLeftToTheAnswersReply()
+    {
+        // The server that refuses the task says nothing newer: the answers go, and its reply to them decides.
+        QueueScene scene;
+        QVERIFY2(scene.answerAndSendUnreached(), qPrintable(scene.messages().join('\n')));
+        scene.server().setReply(QStringLiteral("GET"), scene.held.taskPath(), 404, R"({"message":"Не найдено"})");
+        const int posts = scene.answerPosts();
+        QVERIFY(scene.start(Start::Tick));
+        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        TRY_VERIFY(scene.messages().contains(queueSentText));
+    }
+
+    void aFieldShowingAnUnstoredValueHoldsTheQueue()
+    {
+        // The inspector typed on the page and saved nothing: the queue leaves the execution alone, and sends the
+        // value once it is stored.
+        QueueScene scene;
+        QVERIFY2(scene.answerAndSendUnreached(), qPrintable(scene.messages().join('\n')));
+        BaseComponentViewModel *typed = scene.typeInto(7, 100, QStringLiteral("A1 corrected"), false);
+        QVERIFY(typed);
+        const int posts = scene.answerPosts();
+        const int told = scene.messages().size();
+        QVERIFY(scene.start(Start::Tick));
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("Отложенное задание")), QStringList());
+        QVERIFY(scene.isReady());
+        QCOMPARE(typed->property("answerLiveData").toString(), QStringLiteral("A1 corrected"));
+
+        QVERIFY(scene.components.storeShownValues().isEmpty());
+        QVERIFY(scene.start(Start::Tick));
+        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1 corrected")));
+        TRY_VERIFY(scene.messages().contains(queueSentText));
+    }
+
+    void aListOvertakenByTheOwnSendIsNoNews()
+    {
+        // The phone's first send is taken; a refresh is asked, and its list, which names that send's completion, is
+        // answered only after the phone's next send was taken, a while later by the server's clock.
+        FilesPageScene scene;
+        QVERIFY(scene.sendBothTexts(false));
+        const QString path = QStringLiteral("/api/v1/actor/executions");
+        TestHttpServer::Reply own;
+        own.body = noOwnTasks;
+        TestHttpServer::Reply late;
+        late.body = scene.held.completedList();
+        late.held = true;
+        scene.server().setNextReply(QStringLiteral("POST"), path, own);
+        scene.server().setNextReply(QStringLiteral("POST"), path, late);
+        const int asked = scene.requests(QStringLiteral("POST"), path).size();
+        invoke(&scene.list, "refreshTasks");
+        TRY_COMPARE(scene.requests(QStringLiteral("POST"), path).size(), asked + 2);
+        scene.held.setClockOffset(600);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 again"), true));
+        int before = scene.messages().size();
+        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 100), QJsonValue(QStringLiteral("A1 again")));
+        QCOMPARE(scene.messages().mid(before), QStringList{sentText});
+        scene.server().releaseHeld();
+        TRY_VERIFY(scene.busyBalanced());
+        TRY_COMPARE(scene.tasks->getTasksByExecutionId(42).value(0).type, QStringLiteral("executed"));
+        scene.refreshLists();
+
+        // The server holds this phone's answers: nothing is newer, and a Send after a chain was added loads nothing
+        // and warns of nothing.
+        QCOMPARE(NewerServerCopies::standingOf(42).kind, NewerServerCopies::Standing::Kind::None);
+        const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
+        QVERIFY(scene.write(Written::Chain));
+        before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.messages().mid(before), QStringList{sentText});
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets);
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1 again")));
+    }
+};
+
+TELVARION_TEST(QueueOverNewerCopyTest)
+
+#include "QueueOverNewerCopyTest.moc"
