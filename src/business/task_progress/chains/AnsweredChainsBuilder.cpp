@@ -727,6 +727,13 @@ void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChain
                 answer.numericAnswer = boost::none;
                 answer.answerStatus = entryComponent.answerStatus;
                 answer.maxDurationMSec = std::numeric_limits<qint32>::max();
+                // As a chain's answer: the uuid names the instance the answer belongs to on both copies.
+                if (!entryComponent.uuid.isEmpty())
+                    answer.uuid = entryComponent.uuid;
+                if (entryComponent.startTime > 0)
+                    answer.startTime = entryComponent.startTime;
+                if (entryComponent.endTime > 0)
+                    answer.endTime = entryComponent.endTime;
                 applyServerValue(answer, entryComponent.rawAnswer);
                 if (answer.componentType.value() == ComponentType::ChainManager && !answer.numericAnswer)
                     answer.numericAnswer = -1;
