@@ -171,9 +171,7 @@ struct RoomsScene : FilesPageScene
     /** The server's ids of the photos the answer names. */
     static QList<int> photosIn(const QJsonObject &answersBody)
     {
-        QList<int> ids;
-        for (const QJsonValue &file : ServerHeldExecution::answerIn(answersBody, 102).toArray())
-            ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
+        QList<int> ids = filesIn(answersBody, 102);
         std::sort(ids.begin(), ids.end());
         return ids;
     }

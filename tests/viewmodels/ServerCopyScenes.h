@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
 #include <QSignalSpy>
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+
+#include <algorithm>
 
 /** The scenes of one phone against a server that keeps the execution it took, as the server-copy roads drive them. */
 namespace ServerCopyScenes {
@@ -711,21 +714,36 @@ struct FilesPageScene : OpenPageScene
         return query.value(0).toInt();
     }
 
-    /** Whether the send carries what was written. */
+    /** The server's ids of the files the send's answer of the component names, in its order. */
+    static QList<int> filesIn(const QJsonObject &body, int componentId)
+    {
+        QList<int> ids;
+        for (const QJsonValue &file : ServerHeldExecution::answerIn(body, componentId).toArray())
+            ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
+        return ids;
+    }
+
+    /** Whether the send carries what was written: the answer's own ids, or the manager's instances of chain 50. */
     static bool carries(const QJsonObject &body, Written what)
     {
         switch (what) {
         case Written::Photo:
-            return QJsonDocument(ServerHeldExecution::componentIn(body, 102)).toJson().contains("701");
+            return filesIn(body, 102) == QList<int>({701});
         case Written::PhotoDeleted:
-            return !QJsonDocument(ServerHeldExecution::componentIn(body, 102)).toJson().contains("701");
+            return filesIn(body, 102).isEmpty();
         case Written::Recording:
-            return QJsonDocument(ServerHeldExecution::componentIn(body, 103)).toJson().contains("702");
-        case Written::Chain:
+            return filesIn(body, 103) == QList<int>({702});
+        case Written::Chain: {
             // A produced chain goes inside its manager's answer.
-            return QJsonDocument(ServerHeldExecution::componentIn(body, 104))
-                .toJson(QJsonDocument::Compact)
-                .contains(R"("id":50,)");
+            const QJsonArray instances = ServerHeldExecution::answerIn(body, 104)
+                                             .toObject()
+                                             .value(QStringLiteral("question_chains"))
+                                             .toArray();
+            return !instances.isEmpty()
+                && std::all_of(instances.begin(), instances.end(), [](const QJsonValue &instance) {
+                       return instance.toObject().value(QStringLiteral("id")).toInt() == 50;
+                   });
+        }
         }
         return false;
     }
