@@ -172,6 +172,24 @@ struct NewerCopyScene
         TRY_VERIFY(fixture.requestCount(QStringLiteral("POST"), listsPath) >= asked + 2);
     }
 
+    /**
+     * The task opened, both texts answered and sent, which the server takes; another phone of the account sends it
+     * again and the lists learn it. False where a step did not hold.
+     */
+    bool sentThenSentElsewhere()
+    {
+        open();
+        if (!type(0, 100, QStringLiteral("A1"), true) || !type(1, 101, QStringLiteral("A2"), true) || !sendAndTake())
+            return false;
+        held.take(held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        refreshLists();
+        return QTest::qWaitFor(
+            [] {
+                return NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable;
+            },
+            EventWait::limitMs);
+    }
+
     /** The last body the server took for the execution. */
     QJsonObject lastSent() const
     {
@@ -245,15 +263,7 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(Next, next);
         NewerCopyScene scene;
-        scene.open();
-        QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
-        QVERIFY(scene.type(1, 101, QStringLiteral("A2"), true));
-        QVERIFY(scene.sendAndTake());
-        // Another phone of the account sends the task again; the lists learn it.
-        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
-        scene.refreshLists();
-        TRY_VERIFY(NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable);
-
+        QVERIFY(scene.sentThenSentElsewhere());
         QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
         const int gets = scene.contentGets();
         const int posts = scene.answerPosts();
@@ -358,13 +368,7 @@ private slots:
         QFETCH(Cut, cut);
         QFETCH(bool, saved);
         NewerCopyScene scene;
-        scene.open();
-        QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
-        QVERIFY(scene.type(1, 101, QStringLiteral("A2"), true));
-        QVERIFY(scene.sendAndTake());
-        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
-        scene.refreshLists();
-        TRY_VERIFY(NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable);
+        QVERIFY(scene.sentThenSentElsewhere());
         QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
         const int posts = scene.answerPosts();
 

@@ -128,24 +128,6 @@ struct RoomsScene : FilesPageScene
 
     int producedRooms() { return roomPlaces().size(); }
 
-    /** A shot on the photos' field, as its camera button and the shot's end store it. */
-    bool addPhoto()
-    {
-        BaseComponentViewModel *photos = field(8, 102);
-        if (!photos)
-            return false;
-        const int before = photos->property("attachmentsCount").toInt();
-        invoke(photos, "onCameraButtonClick");
-        const QString path = invoke(photos, "photoPath").toString();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(MediaFiles::jpegWithExif()) <= 0)
-            return false;
-        file.close();
-        invoke(photos, "savePhotoAttachment", {path});
-        return photos->property("attachmentsCount").toInt() == before + 1;
-    }
-
     /** The note typed into the room at the place and saved, as its field saves it. */
     bool note(int place, const QString &text)
     {

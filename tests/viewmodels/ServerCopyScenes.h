@@ -661,6 +661,24 @@ struct FilesPageScene : OpenPageScene
         return true;
     }
 
+    /** A shot on the photos' field, as its camera button and the shot's end store it. */
+    bool addPhoto()
+    {
+        BaseComponentViewModel *photos = field(8, 102);
+        if (!photos)
+            return false;
+        const int before = photos->property("attachmentsCount").toInt();
+        invoke(photos, "onCameraButtonClick");
+        const QString path = invoke(photos, "photoPath").toString();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(MediaFiles::jpegWithExif()) <= 0)
+            return false;
+        file.close();
+        invoke(photos, "savePhotoAttachment", {path});
+        return photos->property("attachmentsCount").toInt() == before + 1;
+    }
+
     /** Writes as the page does; false when the page did not take it. */
     bool write(Written what)
     {
@@ -668,17 +686,7 @@ struct FilesPageScene : OpenPageScene
         case Written::Photo:
         case Written::PhotoDeleted: {
             BaseComponentViewModel *photos = field(8, 102);
-            if (!photos)
-                return false;
-            invoke(photos, "onCameraButtonClick");
-            const QString path = invoke(photos, "photoPath").toString();
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(MediaFiles::jpegWithExif()) <= 0)
-                return false;
-            file.close();
-            invoke(photos, "savePhotoAttachment", {path});
-            if (photos->property("attachmentsCount").toInt() != 1)
+            if (!photos || photos->property("attachmentsCount").toInt() != 0 || !addPhoto())
                 return false;
             if (what == Written::PhotoDeleted)
                 invoke(photos, "deleteAttachment", {0});
