@@ -32,6 +32,15 @@ const char content[] = R"({
 
 const QString listsPath = QStringLiteral("/api/v1/actor/executions");
 
+/** The server's refusal of the token. */
+TestHttpServer::Reply refusedToken()
+{
+    TestHttpServer::Reply refused;
+    refused.status = 401;
+    refused.body = "{}";
+    return refused;
+}
+
 /** How the sign-in of the inspector who pressed Send ends while the server's newer copy loads. */
 enum class End
 {
@@ -372,38 +381,27 @@ private slots:
         QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
         const int posts = scene.answerPosts();
 
-        TestHttpServer::Reply copy;
-        copy.body = scene.held.reply();
-        if (cut == Cut::CopyRefused) {
-            copy.status = 401;
-            copy.body = "{}";
-        }
+        TestHttpServer::Reply copy = cut == Cut::CopyRefused ? refusedToken() : TestHttpServer::Reply();
+        if (cut != Cut::CopyRefused)
+            copy.body = scene.held.reply();
         if (cut == Cut::Drop)
             copy.dropAfter = 10;
         else if (cut != Cut::AnswersRefused)
             copy.held = true;
-        if (cut == Cut::AnswersRefused) {
-            TestHttpServer::Reply refused;
-            refused.status = 401;
-            refused.body = "{}";
-            scene.fixture.server.setNextReply(QStringLiteral("POST"), scene.held.answersPath(), refused);
-        }
+        if (cut == Cut::AnswersRefused)
+            scene.fixture.server.setNextReply(QStringLiteral("POST"), scene.held.answersPath(), refusedToken());
         scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.contentPath(), copy);
         const int gets = scene.contentGets();
         scene.screen->sendAnswers();
         TRY_COMPARE(scene.contentGets(), gets + 1);
         switch (cut) {
-        case Cut::AnotherRequestRefused: {
-            TestHttpServer::Reply refused;
-            refused.status = 401;
-            refused.body = "{}";
-            scene.fixture.server.setNextReply(QStringLiteral("POST"), listsPath, refused);
+        case Cut::AnotherRequestRefused:
+            scene.fixture.server.setNextReply(QStringLiteral("POST"), listsPath, refusedToken());
             scene.models->taskListModel()->refreshTasks();
             TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
             scene.signIn(1, "T1");
             scene.fixture.server.releaseHeld();
             break;
-        }
         case Cut::CopyRefused:
             scene.fixture.server.releaseHeld();
             TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());

@@ -17,7 +17,8 @@
  * fetched and when it is assigned, and accepts every answers send. serve() puts the copy held now on the loopback
  * server; takeLastSend() takes the last send it received, as the real server does, completed when it came; take()
  * stands for a send of another phone of the account, or a change made on the server, in the same form, a minute
- * after anything it took before. completedList() is its list of completed tasks, naming when it took the latest.
+ * after anything it took before. It gives each answer back with the uuid and times the send gave it, files as it names
+ * them, and a chain manager's instances inside the manager's answer, numbered by their order in the send from 1. completedList() is its list of completed tasks, naming when it took the latest.
  * Every time it names is the server's own clock (TestHttpServer::setClockOffset), as its replies' Date.
  */
 class ServerHeldExecution
