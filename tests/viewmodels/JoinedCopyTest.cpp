@@ -306,6 +306,43 @@ private slots:
         QCOMPARE(scene.messages().last(), sentText);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
+
+    /**
+     * A recording takes the road of a photo: this phone records one after the other phone sent the task with a
+     * recording of its own, or without this phone's; the server's copy then names the other phone's and this one's.
+     */
+    void recordingsJoinByFile_data()
+    {
+        QTest::addColumn<QList<int>>("theirs");
+        QTest::newRow("the other phone added its own") << QList<int>({802});
+        QTest::newRow("the other phone added none") << QList<int>();
+    }
+
+    void recordingsJoinByFile()
+    {
+        QFETCH(QList<int>, theirs);
+        RoomsScene scene;
+        QVERIFY(scene.sendBothTexts(false));
+        QJsonArray recordings;
+        for (const int id : theirs)
+            recordings.append(id);
+        const QJsonObject own = scene.lastSend();
+        scene.held.take(ServerHeldExecution::withAnswer(ServerHeldExecution::withAnswer(own, 101, QStringLiteral("B2")),
+                                                        103, recordings));
+        scene.refreshLists();
+
+        QVERIFY(scene.write(Written::Recording));
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QList<int> expected = theirs;
+        expected << 702;
+        QList<int> sent = FilesPageScene::filesIn(body, 103);
+        std::sort(sent.begin(), sent.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sent, expected);
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(scene.messages().last(), sentText);
+    }
 };
 
 TELVARION_TEST(JoinedCopyTest)
