@@ -199,6 +199,28 @@ struct NewerCopyScene
             EventWait::limitMs);
     }
 
+    /** The task opened again from the list, on the question of the text typed. */
+    void reopen()
+    {
+        screen->leaveExecution();
+        screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+        showQuestion(0);
+    }
+
+    /**
+     * The page's Send after a cut, joined: one send more than posts, which the server takes, with the text typed on
+     * this phone and the other phone's text beside it, told as a success, and nothing left waiting.
+     */
+    bool sendsJoined(int posts)
+    {
+        told.clear();
+        return sendAndTake() && answerPosts() == posts + 1
+            && ServerHeldExecution::answerIn(lastSent(), 100) == QJsonValue(QStringLiteral("typed on A"))
+            && ServerHeldExecution::answerIn(lastSent(), 101) == QJsonValue(QStringLiteral("B2"))
+            && told.filter(QStringLiteral("Данные успешно отправлены")).size() == 1
+            && UnsentExecutions::waitingOf(executionId).waiting == UnsentExecutions::Waiting::Nothing;
+    }
+
     /** The last body the server took for the execution. */
     QJsonObject lastSent() const
     {
@@ -330,23 +352,15 @@ private slots:
 
         // Opened again, the field shows what the inspector typed, and the Send loads the newer copy first: the
         // server then holds the inspector's text over the other phone's answers.
-        scene.screen->leaveExecution();
-        scene.screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        scene.showQuestion(0);
+        scene.reopen();
         QVERIFY(scene.field(100));
         QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("typed on A"));
-        scene.told.clear();
         const int getsBefore = scene.contentGets();
-        QVERIFY(scene.sendAndTake());
+        QVERIFY2(scene.sendsJoined(posts), qPrintable(scene.told.join(QLatin1String(" | "))));
         QCOMPARE(scene.contentGets(), getsBefore + 1);
-        QCOMPARE(scene.answerPosts(), posts + 1);
-        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("typed on A")));
-        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 101), QJsonValue(QStringLiteral("B2")));
         QCOMPARE(scene.fixture.server.requests(QStringLiteral("POST"), scene.held.answersPath()).last().header(
                      "access-token"),
                  QByteArray("T1"));
-        QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
-        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
     }
 
     /**
@@ -437,20 +451,13 @@ private slots:
         QCOMPARE(scene.answerPosts(), posts);
 
         // The inspector opens the task again where the cut closed it, and sends.
-        if (cut != Cut::Drop) {
-            scene.screen->leaveExecution();
-            scene.screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        }
-        scene.showQuestion(0);
+        if (cut == Cut::Drop)
+            scene.showQuestion(0);
+        else
+            scene.reopen();
         QVERIFY(scene.field(100));
         QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("typed on A"));
-        scene.told.clear();
-        QVERIFY2(scene.sendAndTake(), qPrintable(scene.told.join(QLatin1String(" | "))));
-        QCOMPARE(scene.answerPosts(), posts + 1);
-        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("typed on A")));
-        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 101), QJsonValue(QStringLiteral("B2")));
-        QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
-        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
+        QVERIFY2(scene.sendsJoined(posts), qPrintable(scene.told.join(QLatin1String(" | "))));
     }
 };
 
