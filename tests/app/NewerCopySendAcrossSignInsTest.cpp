@@ -34,6 +34,15 @@ const char content[] = R"({
 
 const QString listsPath = QStringLiteral("/api/v1/actor/executions");
 
+/** The server's refusal of the token. */
+TestHttpServer::Reply refusedToken()
+{
+    TestHttpServer::Reply refused;
+    refused.status = 401;
+    refused.body = "{}";
+    return refused;
+}
+
 /** How the sign-in of the inspector who pressed Send ends while the server's newer copy loads. */
 enum class End
 {
@@ -63,11 +72,27 @@ struct NewerCopyScene
 
     NewerCopyScene()
     {
-        QObject::connect(models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
-                         [this](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
+        listen();
         fixture.storeSignedInInspector();
         fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
                                 R"({"filters":[],"global_filters":[]})");
+    }
+
+    void listen()
+    {
+        QObject::connect(models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
+                         [this](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
+    }
+
+    /** The program ends and starts again on the same data folder. */
+    void restart()
+    {
+        fixture.root.reset();
+        fixture.root = std::make_unique<CompositionRoot>();
+        models = fixture.root->models();
+        screen = models->taskProgressViewModel();
+        page = models->componentsViewModel();
+        listen();
     }
 
     /** Signs in with the password, as the sign-in page does. */
@@ -158,6 +183,46 @@ struct NewerCopyScene
         TRY_VERIFY(fixture.requestCount(QStringLiteral("POST"), listsPath) >= asked + 2);
     }
 
+    /**
+     * The task opened, both texts answered and sent, which the server takes; another phone of the account sends it
+     * again and the lists learn it. False where a step did not hold.
+     */
+    bool sentThenSentElsewhere()
+    {
+        open();
+        if (!type(0, 100, QStringLiteral("A1"), true) || !type(1, 101, QStringLiteral("A2"), true) || !sendAndTake())
+            return false;
+        held.take(held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        refreshLists();
+        return QTest::qWaitFor(
+            [] {
+                return NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable;
+            },
+            EventWait::limitMs);
+    }
+
+    /** The task opened again from the list, on the question of the text typed. */
+    void reopen()
+    {
+        screen->leaveExecution();
+        screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+        showQuestion(0);
+    }
+
+    /**
+     * The page's Send after a cut, joined: one send more than posts, which the server takes, with the text typed on
+     * this phone and the other phone's text beside it, told as a success, and nothing left waiting.
+     */
+    bool sendsJoined(int posts)
+    {
+        told.clear();
+        return sendAndTake() && answerPosts() == posts + 1
+            && ServerHeldExecution::answerIn(lastSent(), 100) == QJsonValue(QStringLiteral("typed on A"))
+            && ServerHeldExecution::answerIn(lastSent(), 101) == QJsonValue(QStringLiteral("B2"))
+            && told.filter(QStringLiteral("Данные успешно отправлены")).size() == 1
+            && UnsentExecutions::waitingOf(executionId).waiting == UnsentExecutions::Waiting::Nothing;
+    }
+
     /** The last body the server took for the execution. */
     QJsonObject lastSent() const
     {
@@ -166,9 +231,27 @@ struct NewerCopyScene
     }
 };
 
+/** Where a Send over the newer copy is cut while the copy loads, before the next Send of the same inspector. */
+enum class Cut
+{
+    /** The server refuses the token on another request (the lists' refresh); the inspector signs in again. */
+    AnotherRequestRefused,
+    /** The server refuses the token on the copy's own request; the inspector signs in again. */
+    CopyRefused,
+    /** The inspector signs out and signs in again. */
+    SignOut,
+    /** The program ends and starts again. */
+    End,
+    /** The connection drops in the middle of the copy's reply. */
+    Drop,
+    /** The copy loads; the server refuses the token on the answers that follow it; the inspector signs in again. */
+    AnswersRefused,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(End)
+Q_DECLARE_METATYPE(Cut)
 Q_DECLARE_METATYPE(Next)
 
 /**
@@ -213,15 +296,7 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(Next, next);
         NewerCopyScene scene;
-        scene.open();
-        QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
-        QVERIFY(scene.type(1, 101, QStringLiteral("A2"), true));
-        QVERIFY(scene.sendAndTake());
-        // Another phone of the account sends the task again; the lists learn it.
-        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
-        scene.refreshLists();
-        TRY_VERIFY(NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable);
-
+        QVERIFY(scene.sentThenSentElsewhere());
         QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
         const int gets = scene.contentGets();
         const int posts = scene.answerPosts();
@@ -279,23 +354,112 @@ private slots:
 
         // Opened again, the field shows what the inspector typed, and the Send loads the newer copy first: the
         // server then holds the inspector's text over the other phone's answers.
-        scene.screen->leaveExecution();
-        scene.screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        scene.showQuestion(0);
+        scene.reopen();
         QVERIFY(scene.field(100));
         QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("typed on A"));
-        scene.told.clear();
         const int getsBefore = scene.contentGets();
-        QVERIFY(scene.sendAndTake());
+        QVERIFY2(scene.sendsJoined(posts), qPrintable(scene.told.join(QLatin1String(" | "))));
         QCOMPARE(scene.contentGets(), getsBefore + 1);
-        QCOMPARE(scene.answerPosts(), posts + 1);
-        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("typed on A")));
-        QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 101), QJsonValue(QStringLiteral("B2")));
         QCOMPARE(scene.fixture.server.requests(QStringLiteral("POST"), scene.held.answersPath()).last().header(
                      "access-token"),
                  QByteArray("T1"));
-        QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
-        QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
+    }
+
+    /**
+     * However a Send over the newer copy is cut while the copy loads, the next Send of the same inspector loads it
+     * again and sends the page's answers over it: the field the inspector wrote goes as written, the other as the
+     * other phone sent it, and nothing is sent before that Send.
+     */
+    void theNextSendAfterACutJoinsThePagesAnswers_data()
+    {
+        QTest::addColumn<Cut>("cut");
+        QTest::addColumn<bool>("saved");
+        const QList<QPair<const char *, Cut>> cuts = {{"a 401 of another request, signed in again",
+                                                       Cut::AnotherRequestRefused},
+                                                      {"a 401 of the copy's request, signed in again", Cut::CopyRefused},
+                                                      {"signed out and in again", Cut::SignOut},
+                                                      {"the program's end and a start", Cut::End},
+                                                      {"the connection dropped", Cut::Drop},
+                                                      {"the copy loaded, a 401 of its answers, signed in again",
+                                                       Cut::AnswersRefused}};
+        for (const auto &cut : cuts) {
+            for (const bool saved : {true, false})
+                QTest::addRow("%s, %s", cut.first, saved ? "typed and saved" : "typed, not saved") << cut.second << saved;
+        }
+    }
+
+    void theNextSendAfterACutJoinsThePagesAnswers()
+    {
+        QFETCH(Cut, cut);
+        QFETCH(bool, saved);
+        NewerCopyScene scene;
+        QVERIFY(scene.sentThenSentElsewhere());
+        QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
+        const int posts = scene.answerPosts();
+
+        TestHttpServer::Reply copy = cut == Cut::CopyRefused ? refusedToken() : TestHttpServer::Reply();
+        if (cut != Cut::CopyRefused)
+            copy.body = scene.held.reply();
+        if (cut == Cut::Drop)
+            copy.dropAfter = 10;
+        else if (cut != Cut::AnswersRefused)
+            copy.held = true;
+        if (cut == Cut::AnswersRefused)
+            scene.fixture.server.setNextReply(QStringLiteral("POST"), scene.held.answersPath(), refusedToken());
+        scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.contentPath(), copy);
+        const int gets = scene.contentGets();
+        scene.screen->sendAnswers();
+        TRY_COMPARE(scene.contentGets(), gets + 1);
+        switch (cut) {
+        case Cut::AnotherRequestRefused:
+            scene.fixture.server.setNextReply(QStringLiteral("POST"), listsPath, refusedToken());
+            scene.models->taskListModel()->refreshTasks();
+            TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+            scene.signIn(1, "T1");
+            scene.fixture.server.releaseHeld();
+            break;
+        case Cut::CopyRefused:
+            scene.fixture.server.releaseHeld();
+            TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+            scene.signIn(1, "T1");
+            break;
+        case Cut::SignOut:
+            scene.models->currentUserModel()->logout();
+            TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+            scene.signIn(1, "T1");
+            scene.fixture.server.releaseHeld();
+            break;
+        case Cut::End:
+            scene.restart();
+            scene.fixture.server.releaseHeld();
+            break;
+        case Cut::Drop:
+            TRY_VERIFY(scene.told.filter(QStringLiteral("8504")).size() >= 1);
+            break;
+        case Cut::AnswersRefused:
+            TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
+            scene.signIn(1, "T1");
+            break;
+        }
+        if (cut == Cut::AnswersRefused) {
+            // The joined answers kept their ready mark through the refusal: they go at the sign-in, as joined.
+            TRY_COMPARE(scene.answerPosts(), posts + 2);
+            QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 100), QJsonValue(QStringLiteral("typed on A")));
+            QCOMPARE(ServerHeldExecution::answerIn(scene.lastSent(), 101), QJsonValue(QStringLiteral("B2")));
+            TRY_COMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
+            return;
+        }
+        QTest::qWait(300);
+        QCOMPARE(scene.answerPosts(), posts);
+
+        // The inspector opens the task again where the cut closed it, and sends.
+        if (cut == Cut::Drop)
+            scene.showQuestion(0);
+        else
+            scene.reopen();
+        QVERIFY(scene.field(100));
+        QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("typed on A"));
+        QVERIFY2(scene.sendsJoined(posts), qPrintable(scene.told.join(QLatin1String(" | "))));
     }
 
     /**

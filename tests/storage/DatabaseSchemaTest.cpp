@@ -23,7 +23,7 @@ const QStringList allTables = {
     "fileattachmentdata", "executionrevision", "takenrevision",
     // Added after them.
     "refusedexecution", "signrequestdocuments", "untoldrevision", "heldconferenceanswer", "heldexecution",
-    "keptshownvalue", "newerservercopy", "newerservercopyanswer",
+    "keptshownvalue", "newerservercopy", "newerservercopyanswer", "newerservercopyfile",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.

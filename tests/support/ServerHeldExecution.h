@@ -17,8 +17,10 @@
  * fetched and when it is assigned, and accepts every answers send. serve() puts the copy held now on the loopback
  * server; takeLastSend() takes the last send it received, as the real server does, completed when it came; take()
  * stands for a send of another phone of the account, or a change made on the server, in the same form, a minute
- * after anything it took before. completedList() is its list of completed tasks, naming when it took the latest, and
- * taskRecord() the task as it gives it alone.
+ * after anything it took before. It gives each answer back with the uuid and times the send gave it, files as it names
+ * them, and a chain manager's instances inside the manager's answer, numbered by their order in the send from 1.
+ * completedList() is its list of completed tasks, naming when it took the latest, and taskRecord() the task as it
+ * gives it alone.
  * Every time it names is the server's own clock (TestHttpServer::setClockOffset), as its replies' Date.
  */
 class ServerHeldExecution
@@ -255,40 +257,70 @@ private:
         for (const QJsonValue &chainValue : m_held) {
             const QJsonObject chain = chainValue.toObject();
             const int chainId = chain.value(QStringLiteral("id")).toInt();
-            QJsonArray questions;
-            for (const QJsonValue &questionValue : chain.value(QStringLiteral("questions")).toArray()) {
-                const QJsonObject question = questionValue.toObject();
-                QJsonArray components;
-                for (const QJsonValue &componentValue : question.value(QStringLiteral("question_components")).toArray()) {
-                    const QJsonObject component = componentValue.toObject();
-                    const QJsonValue answer = component.value(QStringLiteral("answer"));
-                    if (answer.isNull() || answer.isUndefined())
-                        continue;
-                    const int id = component.value(QStringLiteral("id")).toInt();
-                    // What the send said of the answer comes back with it; files as the server names them.
-                    components.append(QJsonObject{{QStringLiteral("id"), id},
-                                                  {QStringLiteral("type"), typeOf(id)},
-                                                  {QStringLiteral("uuid"), component.value(QStringLiteral("uuid"))},
-                                                  {QStringLiteral("start_time"), component.value(QStringLiteral("start_time"))},
-                                                  {QStringLiteral("end_time"), component.value(QStringLiteral("end_time"))},
-                                                  {QStringLiteral("answer"), filesNamed(typeOf(id), answer)}});
-                }
-                if (!components.isEmpty())
-                    questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},
-                                                 {QStringLiteral("question_components"), components}});
-            }
+            const QJsonArray questions = questionsHeld(chain);
             const int position = instances.value(chainId, 0);
             instances.insert(chainId, position + 1);
             if (questions.isEmpty())
                 continue;
-            chains.append(QJsonObject{{QStringLiteral("id"), chainId},
-                                      {QStringLiteral("selected_chain_id"), chainId},
-                                      {QStringLiteral("position"), position},
-                                      {QStringLiteral("execution_id"), m_executionId},
-                                      {QStringLiteral("name"), QString()},
-                                      {QStringLiteral("questions"), questions}});
+            chains.append(chainHeld(chainId, position, questions));
         }
         return chains;
+    }
+
+    QJsonObject chainHeld(int chainId, int position, const QJsonArray &questions) const
+    {
+        return QJsonObject{{QStringLiteral("id"), chainId},
+                           {QStringLiteral("selected_chain_id"), chainId},
+                           {QStringLiteral("position"), position},
+                           {QStringLiteral("execution_id"), m_executionId},
+                           {QStringLiteral("name"), QString()},
+                           {QStringLiteral("questions"), questions}};
+    }
+
+    /** The questions of a chain of the send as held: components without an answer left out. */
+    QJsonArray questionsHeld(const QJsonObject &chain) const
+    {
+        QJsonArray questions;
+        for (const QJsonValue &questionValue : chain.value(QStringLiteral("questions")).toArray()) {
+            const QJsonObject question = questionValue.toObject();
+            QJsonArray components;
+            for (const QJsonValue &componentValue : question.value(QStringLiteral("question_components")).toArray()) {
+                const QJsonObject component = componentValue.toObject();
+                const QJsonValue answer = component.value(QStringLiteral("answer"));
+                if (answer.isNull() || answer.isUndefined())
+                    continue;
+                const int id = component.value(QStringLiteral("id")).toInt();
+                // What the send said of the answer comes back with it; files as the server names them.
+                components.append(QJsonObject{{QStringLiteral("id"), id},
+                                              {QStringLiteral("type"), typeOf(id)},
+                                              {QStringLiteral("uuid"), component.value(QStringLiteral("uuid"))},
+                                              {QStringLiteral("start_time"), component.value(QStringLiteral("start_time"))},
+                                              {QStringLiteral("end_time"), component.value(QStringLiteral("end_time"))},
+                                              {QStringLiteral("answer"), answerHeld(typeOf(id), answer)}});
+            }
+            if (!components.isEmpty())
+                questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},
+                                             {QStringLiteral("question_components"), components}});
+        }
+        return questions;
+    }
+
+    /**
+     * An answer as the server gives it back: files with their addresses, and a chain manager's instances inside its
+     * answer, each numbered by its order in the send from 1 (the send gives them no place), as the server numbers
+     * them. An instance without an answer stays, empty, at its number.
+     */
+    QJsonValue answerHeld(const QString &type, const QJsonValue &answer) const
+    {
+        if (type != QLatin1String("chain_manager") || !answer.isObject())
+            return filesNamed(type, answer);
+        QJsonArray instances;
+        int number = 0;
+        for (const QJsonValue &instance : answer.toObject().value(QStringLiteral("question_chains")).toArray()) {
+            const QJsonObject chain = instance.toObject();
+            instances.append(chainHeld(chain.value(QStringLiteral("id")).toInt(), ++number, questionsHeld(chain)));
+        }
+        return QJsonObject{{QStringLiteral("question_chains"), instances}};
     }
 
     TestHttpServer &m_server;

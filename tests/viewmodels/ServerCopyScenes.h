@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
 #include <QSignalSpy>
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+
+#include <algorithm>
 
 /** The scenes of one phone against a server that keeps the execution it took, as the server-copy roads drive them. */
 namespace ServerCopyScenes {
@@ -658,6 +661,24 @@ struct FilesPageScene : OpenPageScene
         return true;
     }
 
+    /** A shot on the photos' field, as its camera button and the shot's end store it. */
+    bool addPhoto()
+    {
+        BaseComponentViewModel *photos = field(8, 102);
+        if (!photos)
+            return false;
+        const int before = photos->property("attachmentsCount").toInt();
+        invoke(photos, "onCameraButtonClick");
+        const QString path = invoke(photos, "photoPath").toString();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(MediaFiles::jpegWithExif()) <= 0)
+            return false;
+        file.close();
+        invoke(photos, "savePhotoAttachment", {path});
+        return photos->property("attachmentsCount").toInt() == before + 1;
+    }
+
     /** Writes as the page does; false when the page did not take it. */
     bool write(Written what)
     {
@@ -665,17 +686,7 @@ struct FilesPageScene : OpenPageScene
         case Written::Photo:
         case Written::PhotoDeleted: {
             BaseComponentViewModel *photos = field(8, 102);
-            if (!photos)
-                return false;
-            invoke(photos, "onCameraButtonClick");
-            const QString path = invoke(photos, "photoPath").toString();
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(MediaFiles::jpegWithExif()) <= 0)
-                return false;
-            file.close();
-            invoke(photos, "savePhotoAttachment", {path});
-            if (photos->property("attachmentsCount").toInt() != 1)
+            if (!photos || photos->property("attachmentsCount").toInt() != 0 || !addPhoto())
                 return false;
             if (what == Written::PhotoDeleted)
                 invoke(photos, "deleteAttachment", {0});
@@ -711,21 +722,36 @@ struct FilesPageScene : OpenPageScene
         return query.value(0).toInt();
     }
 
-    /** Whether the send carries what was written. */
+    /** The server's ids of the files the send's answer of the component names, in its order. */
+    static QList<int> filesIn(const QJsonObject &body, int componentId)
+    {
+        QList<int> ids;
+        for (const QJsonValue &file : ServerHeldExecution::answerIn(body, componentId).toArray())
+            ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
+        return ids;
+    }
+
+    /** Whether the send carries what was written: the answer's own ids, or the manager's instances of chain 50. */
     static bool carries(const QJsonObject &body, Written what)
     {
         switch (what) {
         case Written::Photo:
-            return QJsonDocument(ServerHeldExecution::componentIn(body, 102)).toJson().contains("701");
+            return filesIn(body, 102) == QList<int>({701});
         case Written::PhotoDeleted:
-            return !QJsonDocument(ServerHeldExecution::componentIn(body, 102)).toJson().contains("701");
+            return filesIn(body, 102).isEmpty();
         case Written::Recording:
-            return QJsonDocument(ServerHeldExecution::componentIn(body, 103)).toJson().contains("702");
-        case Written::Chain:
+            return filesIn(body, 103) == QList<int>({702});
+        case Written::Chain: {
             // A produced chain goes inside its manager's answer.
-            return QJsonDocument(ServerHeldExecution::componentIn(body, 104))
-                .toJson(QJsonDocument::Compact)
-                .contains(R"("id":50,)");
+            const QJsonArray instances = ServerHeldExecution::answerIn(body, 104)
+                                             .toObject()
+                                             .value(QStringLiteral("question_chains"))
+                                             .toArray();
+            return !instances.isEmpty()
+                && std::all_of(instances.begin(), instances.end(), [](const QJsonValue &instance) {
+                       return instance.toObject().value(QStringLiteral("id")).toInt() == 50;
+                   });
+        }
         }
         return false;
     }

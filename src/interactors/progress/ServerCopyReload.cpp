@@ -5,6 +5,7 @@
 #include "interactors/SignedInAccount.h"
 #include "interactors/progress/AnswerWrites.h"
 #include "interactors/progress/ProgressText.h"
+#include "interactors/progress/ServerCopyJoin.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "network/ApiRepository.h"
 #include "storage/dao/SqlTransaction.h"
@@ -12,7 +13,9 @@
 
 #include <QDebug>
 #include <QList>
-#include <QPair>
+#include <QSet>
+
+#include <memory>
 
 ServerCopyReload::ServerCopyReload(ApiRepository *api, LocalStorage *storage, SettingsStore *settings,
                                    TaskProgress *taskProgress, AnswerWrites *writes)
@@ -45,7 +48,20 @@ QString ServerCopyReload::failedText(int executionId, const QString &reason)
         .arg(reason);
 }
 
-void ServerCopyReload::reload(int executionId, const std::function<void()> &success, const ErrorCallback &error)
+QString ServerCopyReload::instanceGoneText(int executionId, const QStringList &chains)
+{
+    QStringList named;
+    for (const QString &chain : chains)
+        named << (chain.isEmpty() ? ProgressText::text("без названия") : QStringLiteral("«%1»").arg(chain));
+    return ProgressText::text("На сервере более новые ответы по заданию №%1, и в них нет цепочки (%2), ответы которой "
+                              "изменены на устройстве: отправляются ответы устройства с этой цепочкой, и они заменят "
+                              "ответы сервера.")
+        .arg(executionId)
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+void ServerCopyReload::reload(int executionId, const std::function<void(const QString &)> &loaded,
+                              const ErrorCallback &error)
 {
     const NewerServerCopies::Standing standing = standingOf(executionId);
     if (standing.kind != NewerServerCopies::Standing::Kind::Reloadable) {
@@ -53,18 +69,12 @@ void ServerCopyReload::reload(int executionId, const std::function<void()> &succ
         return;
     }
     // The page's answers as stored now: they go over the server's copy once it is stored.
-    QList<QPair<ComponentIdItem, AnsweredComponentData>> kept;
-    for (const ComponentIdItem &key : standing.pageAnswers) {
-        const QList<AnsweredComponentData> rows =
-            m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
-        if (!rows.isEmpty())
-            kept.append(qMakePair(key, rows.last()));
-    }
+    const auto join = std::make_shared<ServerCopyJoin>(m_storage, standing, executionId);
     const SignedInAccount asked(m_settings);
     const boost::optional<qint64> revision = m_storage->executionRevision(executionId);
     m_api->getExecution(
         executionId,
-        [this, executionId, kept, asked, revision, success, error](const ReserveData &content) {
+        [this, executionId, join, asked, revision, loaded, error](const ReserveData &content) {
             if (!asked.isCurrent()) {
                 error(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
                 return;
@@ -75,23 +85,41 @@ void ServerCopyReload::reload(int executionId, const std::function<void()> &succ
                                      NetworkFailure::Busy));
                 return;
             }
+            QSet<int> producedChains;
+            for (const ComponentParamsData &params : content.componentParams) {
+                if (params.producedChainId)
+                    producedChains.insert(*params.producedChainId);
+            }
+            QStringList gone;
             SqlTransaction transaction;
             bool stored = m_storage->saveReserveData(content, nullptr, true)
                 && m_taskProgress->buildFirstAnsweredChains(executionId);
-            for (const auto &answer : kept) {
-                stored = stored
-                    && m_writes->saveAnswerAndRebuild(answer.first,
-                                                      m_storage->createAnswer(answer.second, ValidationItem()));
+            if (stored) {
+                for (const ServerCopyJoin::Placed &answer : join->place(producedChains, &gone)) {
+                    stored = stored
+                        && ((answer.missingQuestions.isEmpty() && answer.missingComponents.isEmpty())
+                            || m_storage->saveAnsweredChain({}, answer.missingQuestions, answer.missingComponents))
+                        && m_writes->saveAnswerAndRebuild(answer.key,
+                                                          m_storage->createAnswer(answer.row, ValidationItem()));
+                }
             }
-            if (stored && transaction.commit()) {
-                success();
+            if (stored && gone.isEmpty() && transaction.commit()) {
+                loaded(QString());
                 return;
             }
             transaction.rollback();
-            qWarning() << "The server's copy of execution" << executionId << "was not stored: the phone's rows stay";
             // The chains built in memory from the copy rolled back are built again from what storage holds.
             if (!m_taskProgress->buildFirstAnsweredChains(executionId))
                 qWarning() << "The answered chains of execution" << executionId << "were not built again";
+            if (stored) {
+                // An instance the page wrote to is gone from the server's copy: the phone's answers go as it holds
+                // them, instance included, with words that say so.
+                qWarning() << "The server's copy of execution" << executionId << "lacks instances the page wrote to:"
+                           << gone << "; the phone's rows go";
+                loaded(instanceGoneText(executionId, gone));
+                return;
+            }
+            qWarning() << "The server's copy of execution" << executionId << "was not stored: the phone's rows stay";
             error(NetworkFailure(ProgressText::text("не удалось сохранить их на устройстве"), NetworkFailure::NotStored));
         },
         error);

@@ -3,6 +3,8 @@
 #include "network/NetworkCallbacks.h"
 #include "storage/database/NewerServerCopies.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class AnswerWrites;
@@ -29,17 +31,22 @@ public:
 
     /**
      * Fetches the execution's content; in one transaction stores it over the phone's rows, builds its answered
-     * chains as an opening does and saves again the page's answers the standing names. success runs once all of it
-     * is stored. Any failure, of the request or of a write, leaves storage and the loaded chains as they were and
-     * runs error alone with what to tell, as does a write to the execution made while the request ran.
+     * chains as an opening does and applies to it what the page wrote since (ServerCopyJoin): each answer in its
+     * instance wherever the copy places it, files by file. loaded runs with an empty text once all of it is stored.
+     * Where an instance the page wrote to is not in the copy, storage stays as it was and loaded runs with what to
+     * tell: the phone's answers go as it holds them. Any other failure, of the request or of a write, leaves storage
+     * and the loaded chains as they were and runs error alone with what to tell, as does a write to the execution
+     * made while the request ran.
      */
-    void reload(int executionId, const std::function<void()> &success, const ErrorCallback &error);
+    void reload(int executionId, const std::function<void(const QString &)> &loaded, const ErrorCallback &error);
 
     /**
      * What the inspector is told when the Send sends the phone's answers over the server's newer ones: what the phone
      * wrote since cannot be joined to them.
      */
     static QString replacingText(int executionId);
+    /** What the inspector is told when the server's newer answers lack the instances of the chains the page wrote to. */
+    static QString instanceGoneText(int executionId, const QStringList &chains);
     /** What the inspector is told when loading the newer answers failed with the text. */
     static QString failedText(int executionId, const QString &reason);
 

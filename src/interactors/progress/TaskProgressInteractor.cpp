@@ -196,7 +196,7 @@ NewerServerCopies::Standing TaskProgressInteractor::newerServerCopy(int executio
     return m_serverCopies->standingOf(executionId);
 }
 
-void TaskProgressInteractor::reloadServerCopy(int executionId, const std::function<void()> &onLoaded,
+void TaskProgressInteractor::reloadServerCopy(int executionId, const std::function<void(const QString &)> &onLoaded,
                                               const ErrorCallback &onError)
 {
     m_serverCopies->reload(executionId, onLoaded, onError);

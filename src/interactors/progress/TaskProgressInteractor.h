@@ -165,7 +165,8 @@ public:
      */
     NewerServerCopies::Standing newerServerCopy(int executionId) const;
     /** What ServerCopyReload::reload promises, for the loaded execution. */
-    void reloadServerCopy(int executionId, const std::function<void()> &onLoaded, const ErrorCallback &onError);
+    void reloadServerCopy(int executionId, const std::function<void(const QString &)> &onLoaded,
+                          const ErrorCallback &onError);
 
     // Values a field showed that no road out of its page could store
     /** Keeps the field's shown value (its kind's form of it) with the field, in the data in place. */

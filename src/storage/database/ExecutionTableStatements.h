@@ -603,6 +603,15 @@ inline const QString newerservercopyanswer = QStringLiteral(
     "questionId\tINTEGER NOT NULL, "
     "PRIMARY KEY(executionId, componentId, chainId, answeredPosition, questionId));");
 
+// Added by the twenty-second migration: the server's ids of the files a field took out of its answer of such an
+// execution since.
+inline const QString newerservercopyfile = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS newerservercopyfile ("
+    "executionId\tINTEGER NOT NULL, "
+    "componentId\tINTEGER NOT NULL, "
+    "serverId\tINTEGER NOT NULL, "
+    "PRIMARY KEY(executionId, componentId, serverId));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

@@ -14,6 +14,7 @@
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_NewerServerCopies.h"
+#include "storage/database/Migration_NewerServerCopyFiles.h"
 #include "storage/database/Migration_QueuedNotices.h"
 #include "storage/database/Migration_RefusedExecutions.h"
 #include "storage/database/Migration_SignRequestDocuments.h"
@@ -55,6 +56,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_SelectedAnswerIdentities),
     QSharedPointer<MigrationInterface>(new Migration_KeptShownValues),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopies),
+    QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyFiles),
 };
 
 namespace {

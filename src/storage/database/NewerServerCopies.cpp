@@ -3,6 +3,7 @@
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/Migration_NewerServerCopies.h"
+#include "storage/database/Migration_NewerServerCopyFiles.h"
 #include "storage/database/UnsentExecutions.h"
 
 #include <QDebug>
@@ -41,6 +42,12 @@ bool isSchemaBehind()
     return MigrationManager::currentVersion() < Migration_NewerServerCopies().version();
 }
 
+// Before the update that records files taken out, a Send joins a files answer whole, as it did.
+bool recordsFiles()
+{
+    return MigrationManager::currentVersion() >= Migration_NewerServerCopyFiles().version();
+}
+
 } // namespace
 
 bool NewerServerCopies::recordListedNewer(const QList<int> &executionIds)
@@ -77,6 +84,11 @@ bool NewerServerCopies::recordNewerOverUnsent(int executionId)
 
 bool NewerServerCopies::followSave(const ComponentIdItem &key, qint64 revisionBefore)
 {
+    return followFileRemoved(key, revisionBefore, 0);
+}
+
+bool NewerServerCopies::followFileRemoved(const ComponentIdItem &key, qint64 revisionBefore, int serverId)
+{
     if (isSchemaBehind())
         return true;
     SqlTransaction transaction;
@@ -92,6 +104,13 @@ bool NewerServerCopies::followSave(const ComponentIdItem &key, qint64 revisionBe
     // Not found newer, or written to otherwise since: nothing of the page's to keep apart.
     if (query.numRowsAffected() <= 0)
         return true;
+    if (serverId != 0 && recordsFiles()
+        && !execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyfile (executionId, componentId, serverId) "
+                                     "VALUES (:id, :component, :file)"),
+                      {{QStringLiteral(":id"), key.executionId},
+                       {QStringLiteral(":component"), key.componentId},
+                       {QStringLiteral(":file"), serverId}}))
+        return false;
     return execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyanswer (executionId, componentId, chainId, "
                                     "answeredPosition, questionId) VALUES (:id, :component, :chain, :position, "
                                     ":question)"),
@@ -129,11 +148,22 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
         standing.kind = Standing::Kind::Blocked;
         return standing;
     }
-    standing.kind = Standing::Kind::Reloadable;
     while (answers.next()) {
         standing.pageAnswers.append(ComponentIdItem(answers.value(0).toInt(), answers.value(1).toInt(),
                                                     answers.value(2).toInt(), answers.value(3).toInt(), executionId));
     }
+    QSqlQuery files;
+    if (recordsFiles()
+        && !execBound(files,
+                      QStringLiteral("SELECT componentId, serverId FROM newerservercopyfile WHERE executionId = :id"),
+                      {{QStringLiteral(":id"), executionId}})) {
+        standing.pageAnswers.clear();
+        standing.kind = Standing::Kind::Blocked;
+        return standing;
+    }
+    while (files.isActive() && files.next())
+        standing.removedFiles[files.value(0).toInt()].insert(files.value(1).toInt());
+    standing.kind = Standing::Kind::Reloadable;
     return standing;
 }
 
@@ -144,6 +174,7 @@ bool NewerServerCopies::forget(int executionId)
     SqlTransaction transaction;
     const QVariantMap id{{QStringLiteral(":id"), executionId}};
     return execBound(QStringLiteral("DELETE FROM newerservercopyanswer WHERE executionId = :id"), id)
+        && (!recordsFiles() || execBound(QStringLiteral("DELETE FROM newerservercopyfile WHERE executionId = :id"), id))
         && execBound(QStringLiteral("DELETE FROM newerservercopy WHERE executionId = :id"), id)
         && transaction.commit();
 }

@@ -4,7 +4,9 @@
 
 #include <boost/optional.hpp>
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 
 /**
  * The executions the task lists learned the server holds newer than the content the phone took, while they held
@@ -33,6 +35,8 @@ public:
         };
         Kind kind = Kind::None;
         QList<ComponentIdItem> pageAnswers;
+        /** The server's ids of the files the page took out of those answers, by component. */
+        QHash<int, QSet<int>> removedFiles;
     };
 
     /**
@@ -55,6 +59,11 @@ public:
      * it was stored.
      */
     [[nodiscard]] static bool followSave(const ComponentIdItem &key, qint64 revisionBefore);
+    /**
+     * As followSave, the write having taken the file of the server's id out of the answer: the join of the server's
+     * copy leaves it out too. A file the server never took (serverId 0) is only the answer's write.
+     */
+    [[nodiscard]] static bool followFileRemoved(const ComponentIdItem &key, qint64 revisionBefore, int serverId);
 
     /**
      * Where the execution stands. Unreadable it is blocked, so that nothing older goes over the server's; a schema the

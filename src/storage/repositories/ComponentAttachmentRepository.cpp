@@ -150,10 +150,11 @@ QList<AttachmentItem> ComponentAttachmentRepository::storeAndAttach(const Compon
     return attached;
 }
 
-void ComponentAttachmentRepository::followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before) const
+void ComponentAttachmentRepository::followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before,
+                                                int removedServerId) const
 {
     // Not followed, the execution only counts as written to otherwise: its Send then sends the phone's answers.
-    if (before && !NewerServerCopies::followSave(key, *before))
+    if (before && !NewerServerCopies::followFileRemoved(key, *before, removedServerId))
         qWarning() << "The files of" << key << "are not kept apart from the content the server holds newer";
 }
 
@@ -307,10 +308,13 @@ boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeAtta
 {
     SqlTransaction transaction;
     const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    // The server's id of the file taken out, as stored: a join of the server's copy leaves that file out too.
+    const QList<AttachmentItem> stored = m_storage->getFileAttachmentsByIds(key.executionId, {attachment.id});
+    const int serverId = stored.isEmpty() ? 0 : stored.first().serverId;
     const boost::optional<QList<AttachmentItem>> left = removeFromAnswer(key, attachment);
     if (!left)
         return boost::none;
-    followWrite(key, before);
+    followWrite(key, before, serverId);
     if (!transaction.commit())
         return boost::none;
     return left;

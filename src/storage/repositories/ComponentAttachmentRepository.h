@@ -102,7 +102,7 @@ private:
      * The answer of the key and its files were written, the execution's revision being before first: over a content
      * the server holds newer they are the page's, kept when that copy is loaded again (NewerServerCopies::followSave).
      */
-    void followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before) const;
+    void followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before, int removedServerId = 0) const;
     /** The position an answer is stamped with; not valid while the device has no fix of this run. */
     AnswerGeoData positionStamp() const;
     /** The id asked for when no other file holds it, else the next free one. */

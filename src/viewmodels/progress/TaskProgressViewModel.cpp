@@ -364,7 +364,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     const int executionId = *open;
     m_progressInteractor->reloadServerCopy(
         executionId,
-        [guard, executionId, isCallActive] {
+        [guard, executionId, isCallActive](const QString &replacing) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
@@ -382,6 +382,9 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
                 return;
             }
             guard->emitChainsUpdated();
+            // What the page wrote cannot be joined to the server's copy: the phone's answers go, as the words say.
+            if (!replacing.isEmpty())
+                guard->m_infoConnectionsModel->showWarningMessageUi(replacing);
             guard->sendShownAnswers(isCallActive);
         },
         [guard, executionId](const NetworkFailure &failure) {

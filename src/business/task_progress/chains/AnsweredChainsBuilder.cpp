@@ -46,6 +46,21 @@ ComponentIdItem keyOf(const AnsweredComponentData &answer)
                            answer.executionId, answer.sExecutionId);
 }
 
+/**
+ * The server's answer, sent back untouched, must reach it as the same answer it holds: its uuid and times, where the
+ * server gave them.
+ */
+template<typename Selected>
+void takeServerStamps(AnsweredComponentData &answer, const Selected &selected)
+{
+    if (!selected.uuid.isEmpty())
+        answer.uuid = selected.uuid;
+    if (selected.startTime > 0)
+        answer.startTime = selected.startTime;
+    if (selected.endTime > 0)
+        answer.endTime = selected.endTime;
+}
+
 } // namespace
 
 AnsweredChainsBuilder::AnsweredChainsBuilder(LocalStorage *storage, TaskStateManager *taskStateManager,
@@ -466,13 +481,7 @@ AnsweredChainsBuilder::answersOfSelectedComponents(const QList<SelectedComponent
             answerOf(*component, selectedComponent.position, paramsOf(selectedComponent));
         answer.answerStatus = selectedComponent.answerStatus;
         answer.geoValue = selectedComponent.geoValue;
-        // The server's answer, sent back untouched, must reach it as the same answer it holds: its uuid and times.
-        if (!selectedComponent.uuid.isEmpty())
-            answer.uuid = selectedComponent.uuid;
-        if (selectedComponent.startTime > 0)
-            answer.startTime = selectedComponent.startTime;
-        if (selectedComponent.endTime > 0)
-            answer.endTime = selectedComponent.endTime;
+        takeServerStamps(answer, selectedComponent);
         applyServerValue(answer, QJsonValue(selectedComponent.selectedValueString));
         answers.append(answer);
     }
@@ -727,6 +736,8 @@ void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChain
                 answer.numericAnswer = boost::none;
                 answer.answerStatus = entryComponent.answerStatus;
                 answer.maxDurationMSec = std::numeric_limits<qint32>::max();
+                // As a chain's answer; its uuid also names the instance it belongs to, on both copies.
+                takeServerStamps(answer, entryComponent);
                 applyServerValue(answer, entryComponent.rawAnswer);
                 if (answer.componentType.value() == ComponentType::ChainManager && !answer.numericAnswer)
                     answer.numericAnswer = -1;

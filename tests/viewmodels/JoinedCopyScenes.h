@@ -1,0 +1,162 @@
+#pragma once
+
+#include "ServerCopyScenes.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+/**
+ * The rooms of filesContent (chain 50, each with its note 105, produced by the manager 104) and its photos (102) on
+ * one phone, and the sends of the account's other phone made from what this phone sent, as the server holds them.
+ */
+namespace JoinedCopyScenes {
+
+using MetaCall::invoke;
+using namespace ServerCopyScenes;
+
+/** One room as a send gives it: the uuid of its note's answer, which names the instance, and the note. */
+struct Room
+{
+    QString uuid;
+    QString note;
+    bool operator==(const Room &other) const { return uuid == other.uuid && note == other.note; }
+};
+
+inline QString describe(const QList<Room> &rooms)
+{
+    QStringList notes;
+    for (const Room &room : rooms)
+        notes << room.note;
+    return notes.join(QLatin1String(", "));
+}
+
+/** The manager's instances of a send, or of the server's answer of the manager. */
+inline QJsonArray instancesOf(const QJsonValue &managerAnswer)
+{
+    return managerAnswer.toObject().value(QStringLiteral("question_chains")).toArray();
+}
+
+/** The note of an instance, with its uuid. */
+inline Room roomOf(const QJsonObject &instance)
+{
+    const QJsonObject note =
+        ServerHeldExecution::componentIn(QJsonObject{{QStringLiteral("question_chains"), QJsonArray{instance}}}, 105);
+    return Room{note.value(QStringLiteral("uuid")).toString(), note.value(QStringLiteral("answer")).toString()};
+}
+
+/** The rooms of a send, in its order. */
+inline QList<Room> roomsOf(const QJsonObject &answersBody)
+{
+    QList<Room> rooms;
+    for (const QJsonValue &instance : instancesOf(ServerHeldExecution::answerIn(answersBody, 104)))
+        rooms << roomOf(instance.toObject());
+    return rooms;
+}
+
+/** The send with the manager's rooms as given: kept ones as sent, new ones with an uuid of their own. */
+inline QJsonObject withRooms(const QJsonObject &answersBody, const QList<Room> &rooms)
+{
+    const QJsonArray sent = instancesOf(ServerHeldExecution::answerIn(answersBody, 104));
+    QJsonArray instances;
+    for (const Room &room : rooms) {
+        QJsonObject instance;
+        for (const QJsonValue &each : sent) {
+            if (roomOf(each.toObject()).uuid == room.uuid)
+                instance = each.toObject();
+        }
+        if (instance.isEmpty()) {
+            const QJsonObject note{{QStringLiteral("id"), 105}, {QStringLiteral("uuid"), room.uuid},
+                                   {QStringLiteral("start_time"), 1765000900}, {QStringLiteral("end_time"), 1765000950},
+                                   {QStringLiteral("answer"), room.note}};
+            instance = QJsonObject{{QStringLiteral("id"), 50},
+                                   {QStringLiteral("questions"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("id"), 9},
+                                                           {QStringLiteral("question_components"), QJsonArray{note}}}}}};
+        } else {
+            instance = ServerHeldExecution::withAnswer(
+                QJsonObject{{QStringLiteral("question_chains"), QJsonArray{instance}}}, 105, room.note)
+                           .value(QStringLiteral("question_chains"))
+                           .toArray()
+                           .first()
+                           .toObject();
+        }
+        instances.append(instance);
+    }
+    return ServerHeldExecution::withAnswer(answersBody, 104,
+                                           QJsonObject{{QStringLiteral("question_chains"), instances}});
+}
+
+/** The page with the rooms and photos of filesContent. */
+struct RoomsScene : FilesPageScene
+{
+    /** The places of the rooms, as the manager's answer lists them. */
+    QList<int> roomPlaces()
+    {
+        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 40, position(), 104);
+        QList<int> places;
+        if (rows.size() != 1)
+            return places;
+        for (const QVariant &place : rows.first().listAnswer)
+            places << place.toInt();
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    /** The manager's Add; the room's place. */
+    int addRoom()
+    {
+        BaseComponentViewModel *manager = field(8, 104);
+        const int before = producedRooms();
+        if (!manager)
+            return -1;
+        invoke(manager, "onClickedAdd");
+        // Add opens the new room; the page's back returns to the manager's question.
+        invoke(&progressModel, "onGoBack");
+        return producedRooms() == before + 1 ? roomPlaces().last() : -1;
+    }
+
+    /** The manager's Delete of its first room. */
+    bool removeFirstRoom()
+    {
+        BaseComponentViewModel *manager = field(8, 104);
+        const int before = producedRooms();
+        if (!manager)
+            return false;
+        invoke(manager, "onClickedDelete", {-1, 0});
+        return producedRooms() == before - 1;
+    }
+
+    int producedRooms() { return roomPlaces().size(); }
+
+    /** The note typed into the room at the place and saved, as its field saves it. */
+    bool note(int place, const QString &text)
+    {
+        return progressInteractor.saveAnswerAndRebuild(ComponentIdItem(105, 50, place, 9, 42),
+                                                       QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    }
+
+    /** The server's copy as it gives it, with the answers of the send it holds. */
+    QJsonObject heldCopy() const
+    {
+        // The selected chains hold the send's components in its form: read back as one.
+        const QJsonObject reply = QJsonDocument::fromJson(held.reply()).object();
+        return QJsonObject{{QStringLiteral("question_chains"), reply.value(QStringLiteral("selected_chains"))}};
+    }
+
+    /** The last send received. */
+    QJsonObject lastSend()
+    {
+        const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
+        return sends.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sends.last().body).object();
+    }
+
+    /** The server's ids of the photos the answer names. */
+    static QList<int> photosIn(const QJsonObject &answersBody)
+    {
+        QList<int> ids = filesIn(answersBody, 102);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+} // namespace JoinedCopyScenes

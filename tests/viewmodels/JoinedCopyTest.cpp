@@ -1,0 +1,350 @@
+#include "JoinedCopyScenes.h"
+
+#include "interactors/progress/ServerCopyReload.h"
+
+using MetaCall::invoke;
+using namespace ServerCopyScenes;
+using namespace JoinedCopyScenes;
+
+/**
+ * One inspector's two phones: this one sent the task with its rooms and photos, the other sent it again from what
+ * the server held, and this one corrects it after the lists marked the server's copy newer. Its Send joins what it
+ * changed with the server's copy: a room's note goes into that room wherever either copy places it, a photo added or
+ * deleted here joins the other phone's; where the room it corrected is gone from the server's copy, the phone's
+ * answers go with words that say so, never a refusal.
+ */
+class JoinedCopyTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** What this phone did with the rooms before its first send. */
+    enum class Rooms
+    {
+        TwoAdded,
+        /** Three added and the first removed again: the two left are at places 2 and 3. */
+        FirstOfThreeRemoved,
+    };
+    Q_ENUM(Rooms)
+
+    /** What the other phone did to the rooms of this phone's send. */
+    enum class Other
+    {
+        KeptThem,
+        RemovedTheFirst,
+        RemovedTheSecond,
+        AddedOne,
+        CorrectedTheFirstNote,
+    };
+    Q_ENUM(Other)
+
+private:
+    std::unique_ptr<FixedTimeZone> m_zone;
+
+    static QList<Room> othersRooms(const QList<Room> &rooms, Other other)
+    {
+        QList<Room> changed = rooms;
+        switch (other) {
+        case Other::KeptThem:
+            break;
+        case Other::RemovedTheFirst:
+            changed.removeFirst();
+            break;
+        case Other::RemovedTheSecond:
+            changed.removeAt(1);
+            break;
+        case Other::AddedOne:
+            changed.append(Room{QStringLiteral("other-phone-room"), QStringLiteral("B3")});
+            break;
+        case Other::CorrectedTheFirstNote:
+            changed[0].note = QStringLiteral("R1 by B");
+            break;
+        }
+        return changed;
+    }
+
+    /** The notes the phone stores for its rooms, in the order of their places. */
+    static QStringList storedNotes(RoomsScene &scene)
+    {
+        QStringList notes;
+        for (const int place : scene.roomPlaces()) {
+            const QList<AnsweredComponentData> rows = scene.storage()->getAnsweredComponent(42, 50, place, 105);
+            notes << (rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size()));
+        }
+        return notes;
+    }
+
+    static QStringList notesOf(const QList<Room> &rooms)
+    {
+        QStringList notes;
+        for (const Room &room : rooms)
+            notes << room.note;
+        return notes;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FakeDBusService::usePrivateSystemBus());
+        m_zone = std::make_unique<FixedTimeZone>();
+    }
+    void cleanupTestCase() { m_zone.reset(); }
+
+    void aCorrectedNoteGoesIntoItsRoom_data()
+    {
+        QTest::addColumn<Rooms>("rooms");
+        QTest::addColumn<Other>("other");
+        QTest::addColumn<int>("corrected");
+        QTest::addColumn<bool>("offline");
+
+        const QList<QPair<const char *, Rooms>> rooms = {{"two rooms", Rooms::TwoAdded},
+                                                         {"a room removed before the send", Rooms::FirstOfThreeRemoved}};
+        const QList<QPair<const char *, Other>> others = {{"kept", Other::KeptThem},
+                                                          {"the first removed", Other::RemovedTheFirst},
+                                                          {"the second removed", Other::RemovedTheSecond},
+                                                          {"one added", Other::AddedOne},
+                                                          {"the first note corrected", Other::CorrectedTheFirstNote}};
+        for (const auto &room : rooms) {
+            for (const auto &other : others) {
+                for (const int corrected : {0, 1}) {
+                    for (const bool offline : {false, true}) {
+                        QTest::addRow("%s, the other phone's %s, room %d corrected, %s", room.first, other.first,
+                                      corrected + 1, offline ? "offline first" : "online")
+                            << room.second << other.second << corrected << offline;
+                    }
+                }
+            }
+        }
+    }
+
+    void aCorrectedNoteGoesIntoItsRoom()
+    {
+        QFETCH(Rooms, rooms);
+        QFETCH(Other, other);
+        QFETCH(int, corrected);
+        QFETCH(bool, offline);
+        RoomsScene scene;
+
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        for (int added = 0; added < (rooms == Rooms::TwoAdded ? 2 : 3); ++added)
+            QVERIFY(scene.addRoom() >= 0);
+        if (rooms == Rooms::FirstOfThreeRemoved)
+            QVERIFY(scene.removeFirstRoom());
+        const QList<int> places = scene.roomPlaces();
+        // The removed room's place is never given again: the rooms left are the server's first and second.
+        QCOMPARE(places, rooms == Rooms::TwoAdded ? QList<int>({1, 2}) : QList<int>({2, 3}));
+        QVERIFY(scene.note(places.at(0), QStringLiteral("R1")));
+        QVERIFY(scene.note(places.at(1), QStringLiteral("R2")));
+        const QJsonObject own = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        const QList<Room> mine = roomsOf(own);
+        QCOMPARE(notesOf(mine), QStringList({QStringLiteral("R1"), QStringLiteral("R2")}));
+
+        // The other phone sends what the server held with its own changes: the rooms' answers keep their uuids.
+        const QList<Room> theirs = othersRooms(mine, other);
+        scene.held.take(withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")), theirs));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        const QString correction = QStringLiteral("R%1 corrected").arg(corrected + 1);
+        QVERIFY(scene.note(scene.roomPlaces().at(corrected), correction));
+
+        if (offline) {
+            QVERIFY(scene.goOffline());
+            const QStringList told = scene.pressSendUntilTold();
+            QVERIFY2(told.size() == 1
+                         && told.first().startsWith(QStringLiteral("ERROR: Нет доступа к интернету. На сервере более "
+                                                                   "новые ответы")),
+                     qPrintable(told.join(QLatin1Char('\n'))));
+            scene.connman.setState(QStringLiteral("online"));
+            TRY_VERIFY(scene.networkState.isNetworkAvailable());
+        }
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        const QStringList told = scene.messages().mid(before);
+
+        // The room of the corrected note is the one this phone corrected, on the server's copy as on the phone.
+        const QString uuid = mine.at(corrected).uuid;
+        const bool held = std::any_of(theirs.cbegin(), theirs.cend(), [&uuid](const Room &room) { return room.uuid == uuid; });
+        QList<Room> expected = held ? theirs : mine;
+        for (Room &room : expected) {
+            if (room.uuid == uuid)
+                room.note = correction;
+        }
+        QVERIFY2(roomsOf(body) == expected,
+                 qPrintable(QStringLiteral("sent %1, expected %2").arg(describe(roomsOf(body)), describe(expected))));
+        QVERIFY2(roomsOf(scene.heldCopy()) == expected, qPrintable(describe(roomsOf(scene.heldCopy()))));
+        QCOMPARE(storedNotes(scene), notesOf(expected));
+        if (held) {
+            // Joined: the other phone's answer where this phone changed nothing.
+            QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("B1")));
+            QCOMPARE(told, QStringList({sentText}));
+        } else {
+            // The room is gone from the server's copy: it goes back as this phone holds it, and the words say so.
+            QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1")));
+            QCOMPARE(told, QStringList({QStringLiteral("WARNING: ")
+                                            + ServerCopyReload::instanceGoneText(42, {QStringLiteral("room")}),
+                                        sentText}));
+        }
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("A2")));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+
+        // What was sent is no news: the next correction goes as stored, into the same room.
+        scene.refreshLists();
+        const int place = scene.roomPlaces().at(expected.indexOf(Room{uuid, correction}));
+        QVERIFY(scene.note(place, QStringLiteral("again")));
+        const QJsonObject again = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        for (Room &room : expected) {
+            if (room.uuid == uuid)
+                room.note = QStringLiteral("again");
+        }
+        QVERIFY2(roomsOf(again) == expected, qPrintable(describe(roomsOf(again))));
+    }
+
+    /**
+     * A phone that takes the server's copy sends its rooms back as the same rooms: each answer with the uuid the
+     * server gave it, so that the copy's next join finds them.
+     */
+    void roomsTakenFromTheServerKeepTheirIdentity()
+    {
+        RoomsScene scene;
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.addRoom() >= 0);
+        QVERIFY(scene.addRoom() >= 0);
+        const QList<int> places = scene.roomPlaces();
+        QVERIFY(scene.note(places.at(0), QStringLiteral("R1")));
+        QVERIFY(scene.note(places.at(1), QStringLiteral("R2")));
+        const QJsonObject own = scene.send();
+        const QList<Room> mine = roomsOf(own);
+
+        // Taken again from the executed list: the server's copy replaces the rows, and a correction sends it back.
+        scene.open(Road::ExecutedList);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("corrected"), true));
+        const QJsonObject back = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        QVERIFY2(roomsOf(back) == mine, qPrintable(describe(roomsOf(back))));
+    }
+
+    /**
+     * This phone sent a photo; the other phone kept it, added its own, deleted it or replaced it; this phone then
+     * adds a photo, deletes its own, or replaces it. The server's copy after the Send names the other phone's photos
+     * where this phone did not touch them, this phone's added ones, and none either deleted.
+     */
+    void photosJoinByFile_data()
+    {
+        QTest::addColumn<QList<int>>("theirs");
+        QTest::addColumn<bool>("deletesMine");
+        QTest::addColumn<bool>("addsOne");
+
+        const QList<QPair<const char *, QList<int>>> others = {{"kept mine", {701}},
+                                                               {"added its own", {701, 801}},
+                                                               {"deleted mine", {}},
+                                                               {"replaced mine with its own", {801}}};
+        const QList<QPair<const char *, QPair<bool, bool>>> mine = {{"adds one", {false, true}},
+                                                                    {"deletes its own", {true, false}},
+                                                                    {"replaces its own", {true, true}}};
+        for (const auto &other : others) {
+            for (const auto &own : mine) {
+                QTest::addRow("the other phone %s, this phone %s", other.first, own.first)
+                    << other.second << own.second.first << own.second.second;
+            }
+        }
+    }
+
+    void photosJoinByFile()
+    {
+        QFETCH(QList<int>, theirs);
+        QFETCH(bool, deletesMine);
+        QFETCH(bool, addsOne);
+        RoomsScene scene;
+        QVERIFY(scene.sendBothTexts(false));
+        QVERIFY(scene.addPhoto());
+        const QJsonObject own = scene.send();
+        QCOMPARE(RoomsScene::photosIn(own), QList<int>({701}));
+
+        QJsonArray photos;
+        for (const int id : theirs)
+            photos.append(id);
+        scene.held.serveFile(801, MediaFiles::jpegWithExif());
+        scene.held.take(ServerHeldExecution::withAnswer(ServerHeldExecution::withAnswer(own, 101, QStringLiteral("B2")),
+                                                        102, photos));
+        scene.refreshLists();
+
+        // This phone's next photo is taken by the server as 703.
+        scene.server().setReply(QStringLiteral("POST"), imagesPath, 200,
+                                R"({"id":703,"url":"https:\/\/files.example\/703.jpg"})");
+        BaseComponentViewModel *field = scene.field(8, 102);
+        QVERIFY(field);
+        if (deletesMine) {
+            QCOMPARE(field->property("attachmentsCount").toInt(), 1);
+            invoke(field, "deleteAttachment", {0});
+            QCOMPARE(field->property("attachmentsCount").toInt(), 0);
+        }
+        if (addsOne)
+            QVERIFY(scene.addPhoto());
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QList<int> expected;
+        for (const int id : theirs) {
+            if (!(deletesMine && id == 701))
+                expected << id;
+        }
+        if (addsOne)
+            expected << 703;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(RoomsScene::photosIn(body), expected);
+        QCOMPARE(RoomsScene::photosIn(scene.heldCopy()), expected);
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(scene.messages().mid(before).filter(QStringLiteral("WARNING")), QStringList());
+        QCOMPARE(scene.messages().last(), sentText);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    /**
+     * A recording takes the road of a photo: this phone records one after the other phone sent the task with a
+     * recording of its own, or without this phone's; the server's copy then names the other phone's and this one's.
+     */
+    void recordingsJoinByFile_data()
+    {
+        QTest::addColumn<QList<int>>("theirs");
+        QTest::newRow("the other phone added its own") << QList<int>({802});
+        QTest::newRow("the other phone added none") << QList<int>();
+    }
+
+    void recordingsJoinByFile()
+    {
+        QFETCH(QList<int>, theirs);
+        RoomsScene scene;
+        QVERIFY(scene.sendBothTexts(false));
+        QJsonArray recordings;
+        for (const int id : theirs)
+            recordings.append(id);
+        const QJsonObject own = scene.lastSend();
+        scene.held.take(ServerHeldExecution::withAnswer(ServerHeldExecution::withAnswer(own, 101, QStringLiteral("B2")),
+                                                        103, recordings));
+        scene.refreshLists();
+
+        QVERIFY(scene.write(Written::Recording));
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QList<int> expected = theirs;
+        expected << 702;
+        QList<int> sent = FilesPageScene::filesIn(body, 103);
+        std::sort(sent.begin(), sent.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sent, expected);
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("B2")));
+        QCOMPARE(scene.messages().last(), sentText);
+    }
+};
+
+TELVARION_TEST(JoinedCopyTest)
+
+#include "JoinedCopyTest.moc"
