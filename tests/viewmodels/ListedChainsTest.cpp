@@ -38,8 +38,10 @@ const char chainsContent[] = R"({
 /** The produced chains of another phone's send, by position and room note, in the order the server lists them. */
 using Rooms = QList<QPair<int, QString>>;
 
-/** Another phone's rooms, listed by the server out of their order. */
-const Rooms otherRooms{{5, QStringLiteral("room b")}, {4, QStringLiteral("room a")}};
+/**
+ * Another phone's rooms, at the places that phone gave them; the server numbers them again by their order in the send.
+ */
+const Rooms otherRooms{{4, QStringLiteral("room a")}, {5, QStringLiteral("room b")}};
 
 /** The manager's answer as a send gives it: each produced chain with its room note. */
 QJsonObject roomsAnswer(const Rooms &rooms)
@@ -180,8 +182,8 @@ private slots:
     void cleanupTestCase() { m_zone.reset(); }
 
     /**
-     * The task is sent and the server took it: its rooms were added on this phone, or came from another phone's send
-     * that the server lists out of their order. The page lists the rooms, in their order, as often as it refreshes:
+     * The task is sent and the server took it: its rooms were added on this phone, or came from another phone's send,
+     * numbered by the server in its order. The page lists the rooms, in their order, as often as it refreshes:
      * nothing waits, the stored answer stays as it was, and another phone's later send, rooms and all, is what the
      * next opening takes and shows, without a word and with nothing waiting after it. Deleting a room is the
      * inspector's change: it waits, and the Send carries it.
@@ -194,7 +196,7 @@ private slots:
         for (const bool deletes : {false, true}) {
             const char *then = deletes ? "a room deleted" : "listed only";
             QTest::addRow("rooms added on the phone, %s", then) << false << deletes;
-            QTest::addRow("rooms listed out of order by the server, %s", then) << true << deletes;
+            QTest::addRow("rooms taken from another phone's send, %s", then) << true << deletes;
         }
     }
 
@@ -207,7 +209,7 @@ private slots:
         if (fromServer) {
             scene.otherPhoneSends(otherRooms);
             scene.open(Road::ExecutedList);
-            QCOMPARE(scene.managerRow().listAnswer, (QVector<QVariant>{5, 4}));
+            QCOMPARE(scene.managerRow().listAnswer, (QVector<QVariant>{1, 2}));
             QVERIFY(scene.typeInto(7, 100, QStringLiteral("corrected"), true));
         } else {
             scene.open(Road::DetailsTake);
@@ -248,7 +250,7 @@ private slots:
 
         // Another phone of the account sends later: what the phone holds is the server's, and the next opening
         // takes the other phone's answers as they are, saying nothing of answers kept on the phone.
-        scene.otherPhoneSends({{7, QStringLiteral("room c")}, {6, QStringLiteral("room d")}});
+        scene.otherPhoneSends({{7, QStringLiteral("room d")}, {6, QStringLiteral("room c")}});
         scene.open(Road::ExecutedList);
         QVERIFY2(scene.waitingWork().isEmpty(), qPrintable(scene.waitingWork()));
         QCOMPARE(scene.stored(100), QStringLiteral("B1"));
@@ -259,8 +261,8 @@ private slots:
     }
 
     /**
-     * The page stays open while another phone of the account sends the task with its rooms, which the server lists out
-     * of their order, and the lists learn the server holds it newer. The page lists its chains (before the inspector's
+     * The page stays open while another phone of the account sends the task with its rooms, which the server numbers
+     * again in the send's order, and the lists learn the server holds it newer. The page lists its chains (before the inspector's
      * correction, after it, or with nothing corrected); the Send loads the server's copy and joins: the correction goes
      * with the other phone's text and rooms, which this phone left untouched, with no word of chains changed on the
      * phone. The page then lists the other phone's rooms, and nothing waits.
