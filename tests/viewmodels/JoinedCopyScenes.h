@@ -115,16 +115,18 @@ struct RoomsScene : FilesPageScene
         return producedRooms() == before + 1 ? roomPlaces().last() : -1;
     }
 
-    /** The manager's Delete of its first room. */
-    bool removeFirstRoom()
+    /** The manager's Delete of its room at the index, in the order of their places. */
+    bool removeRoom(int index)
     {
         BaseComponentViewModel *manager = field(8, 104);
         const int before = producedRooms();
         if (!manager)
             return false;
-        invoke(manager, "onClickedDelete", {-1, 0});
+        invoke(manager, "onClickedDelete", {-1, index});
         return producedRooms() == before - 1;
     }
+
+    bool removeFirstRoom() { return removeRoom(0); }
 
     int producedRooms() { return roomPlaces().size(); }
 
@@ -133,6 +135,18 @@ struct RoomsScene : FilesPageScene
     {
         return progressInteractor.saveAnswerAndRebuild(ComponentIdItem(105, 50, place, 9, 42),
                                                        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    }
+
+    /** The task taken from its details with texts A1 and A2 and two rooms noted R1 and R2, sent; empty if it failed. */
+    QJsonObject sendTwoRooms()
+    {
+        open(Road::DetailsTake);
+        if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true)
+            || addRoom() < 0 || addRoom() < 0 || !note(roomPlaces().value(0), QStringLiteral("R1"))
+            || !note(roomPlaces().value(1), QStringLiteral("R2")))
+            return QJsonObject();
+        const QJsonObject body = send();
+        return messages().value(messages().size() - 1) == sentText ? body : QJsonObject();
     }
 
     /** The server's copy as it gives it, with the answers of the send it holds. */

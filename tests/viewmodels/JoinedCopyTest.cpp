@@ -38,6 +38,15 @@ public:
     };
     Q_ENUM(Other)
 
+    /** What this phone does to the rooms after the lists marked the server's copy newer. */
+    enum class Mine
+    {
+        AddsARoom,
+        RemovesTheFirst,
+        RemovesTheSecond,
+    };
+    Q_ENUM(Mine)
+
 private:
     std::unique_ptr<FixedTimeZone> m_zone;
 
@@ -203,6 +212,80 @@ private slots:
                 room.note = QStringLiteral("again");
         }
         QVERIFY2(roomsOf(again) == expected, qPrintable(describe(roomsOf(again))));
+    }
+
+    /**
+     * This phone adds a room, or removes one of its two, after the lists marked the server's copy newer, while the
+     * other phone kept the rooms, added one or corrected a note. The Send applies that to the server's copy: the room
+     * added goes after the copy's rooms with its note, the one removed goes from the copy by its identity, and the
+     * other phone's rooms and values stay.
+     */
+    void roomsAddedOrRemovedHereJoinTheCopy_data()
+    {
+        QTest::addColumn<Mine>("mine");
+        QTest::addColumn<Other>("other");
+
+        const QList<QPair<const char *, Mine>> mine = {{"adds a room", Mine::AddsARoom},
+                                                       {"removes room 1", Mine::RemovesTheFirst},
+                                                       {"removes room 2", Mine::RemovesTheSecond}};
+        const QList<QPair<const char *, Other>> others = {{"kept its rooms", Other::KeptThem},
+                                                          {"added one", Other::AddedOne},
+                                                          {"corrected the first note", Other::CorrectedTheFirstNote}};
+        for (const auto &own : mine) {
+            for (const auto &other : others)
+                QTest::addRow("this phone %s, the other %s", own.first, other.first) << own.second << other.second;
+        }
+    }
+
+    void roomsAddedOrRemovedHereJoinTheCopy()
+    {
+        QFETCH(Mine, mine);
+        QFETCH(Other, other);
+        RoomsScene scene;
+        const QJsonObject own = scene.sendTwoRooms();
+        QVERIFY(!own.isEmpty());
+        const QList<Room> mineSent = roomsOf(own);
+        QCOMPARE(notesOf(mineSent), QStringList({QStringLiteral("R1"), QStringLiteral("R2")}));
+
+        const QList<Room> theirs = othersRooms(mineSent, other);
+        scene.held.take(withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")), theirs));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        QList<Room> expected = theirs;
+        if (mine == Mine::AddsARoom) {
+            const int place = scene.addRoom();
+            QVERIFY(place >= 0);
+            QVERIFY(scene.note(place, QStringLiteral("R3 by A")));
+            expected.append(Room{QString(), QStringLiteral("R3 by A")});
+        } else {
+            const int removed = mine == Mine::RemovesTheFirst ? 0 : 1;
+            QVERIFY(scene.removeRoom(removed));
+            const QString uuid = mineSent.at(removed).uuid;
+            expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                          [&uuid](const Room &room) { return room.uuid == uuid; }),
+                           expected.end());
+        }
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        if (mine == Mine::AddsARoom) {
+            // The room added is a room of the server's copy now: it goes with the identity the phone holds for it.
+            const QList<AnsweredComponentData> rows =
+                scene.storage()->getAnsweredComponent(42, 50, scene.roomPlaces().value(expected.size() - 1), 105);
+            QCOMPARE(rows.size(), 1);
+            expected.last().uuid = rows.first().uuid;
+        }
+        QVERIFY2(roomsOf(body) == expected,
+                 qPrintable(QStringLiteral("sent %1, expected %2").arg(describe(roomsOf(body)), describe(expected))));
+        QVERIFY2(roomsOf(scene.heldCopy()) == expected, qPrintable(describe(roomsOf(scene.heldCopy()))));
+        QCOMPARE(storedNotes(scene), notesOf(expected));
+        // The other phone's value where this phone changed nothing, and no words of answers replaced.
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("B1")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("A2")));
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 
     /**

@@ -96,12 +96,13 @@ private:
     /**
      * Tables that name a chain instance and stay when it goes, each for a reason: the chain and question
      * rows keep the position from being given to another chain, and the quick inputs are the appeal's typing
-     * history, offered as suggestions and never sent.
+     * history, offered as suggestions and never sent; the removal of an instance over a newer server copy is itself
+     * recorded, so that the Send takes it out of that copy too.
      */
     static QSet<QString> keptTables()
     {
         return {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
-                QStringLiteral("quickinputcomponentdata")};
+                QStringLiteral("quickinputcomponentdata"), QStringLiteral("newerservercopyinstance")};
     }
 
 private slots:

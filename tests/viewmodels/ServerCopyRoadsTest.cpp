@@ -2,7 +2,6 @@
 
 #include "engine/answers/text/StringAnswer.h"
 #include "interactors/progress/AnswerFilesRecovery.h"
-#include "interactors/progress/ServerCopyReload.h"
 #include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 
 using MetaCall::invoke;
@@ -515,8 +514,8 @@ private slots:
      * The inspector sends, the page stays and the lists refresh; then writes more than a field's text (a photo, one
      * deleted again, a recording, a produced chain) and sends, online or first offline. What this phone itself sent
      * is no news: nothing is loaded again and everything goes. Where another phone sent after it, the Send never
-     * refuses for good: the other phone's answers go where this phone changed nothing since, with what it wrote,
-     * or, where that cannot be joined (a chain), the phone's answers go whole and it says so first. The server then
+     * refuses for good: the other phone's answers go where this phone changed nothing since, with what it wrote
+     * (a room added goes after the server's rooms). The server then
      * holds what the inspector last gave, and the inspector was told it went; the next refresh finds nothing newer.
      */
     void aWriteAfterTheListsRefreshedIsNeverStuck_data()
@@ -552,12 +551,10 @@ private slots:
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
 
         QVERIFY(scene.write(written));
-        // The other phone's answers are joined with the photo or the recording; a chain cannot be: the phone's go.
-        const bool joined = otherPhone && written != Written::Chain;
+        // The other phone's answers are joined with the photo, the recording or the room added.
+        const bool joined = otherPhone;
         const QString first = joined ? QStringLiteral("B1") : QStringLiteral("A1");
         const QString second = joined ? QStringLiteral("B2") : QStringLiteral("A2");
-        const QString replacing = QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42);
-        const bool replaced = otherPhone && !joined;
 
         QJsonObject body;
         if (offline) {
@@ -577,9 +574,7 @@ private slots:
                 // Marked to go, it goes when the network is back: the open page's Send sends it.
                 QVERIFY2(last.startsWith(QStringLiteral("WARNING: Нет доступа к интернету. Данные сохранены")),
                          qPrintable(told.join(QLatin1Char('\n'))));
-                QCOMPARE(told.size(), replaced ? 2 : 1);
-                if (replaced)
-                    QCOMPARE(told.first(), replacing);
+                QCOMPARE(told.size(), 1);
                 QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForNetwork);
                 scene.connman.setState(QStringLiteral("online"));
                 TRY_VERIFY(scene.networkState.isNetworkAvailable());
@@ -590,8 +585,7 @@ private slots:
             const int before = scene.messages().size();
             body = scene.send();
             const QStringList told = scene.messages().mid(before);
-            const QStringList expected = replaced ? QStringList({replacing, sentText}) : QStringList({sentText});
-            QCOMPARE(told, expected);
+            QCOMPARE(told, QStringList({sentText}));
         }
 
         QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));

@@ -51,6 +51,15 @@ void AnswerWrites::followSave(const ComponentIdItem &key, const boost::optional<
         qWarning() << "The answer of" << key << "is not kept apart from the content the server holds newer";
 }
 
+void AnswerWrites::followInstance(const NewerServerCopies::Instance &instance, const boost::optional<qint64> &before)
+{
+    // Added or removed over a content the server holds newer, the instance is added to or taken out of that copy when
+    // it is loaded again. Not followed, its Send sends the phone's answers whole.
+    if (before && !NewerServerCopies::followInstance(instance, *before))
+        qWarning() << "The produced chain" << instance.chainId << instance.answeredPosition
+                   << "is not kept apart from the content the server holds newer";
+}
+
 bool AnswerWrites::storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
@@ -178,11 +187,23 @@ boost::optional<QList<ProducedChainItem>> AnswerWrites::addChainManagerChain(con
                                                                              const ComponentIdItem &key,
                                                                              int chainId)
 {
+    SqlTransaction transaction;
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
     const boost::optional<QList<ProducedChainItem>> chains = m_taskProgress->addProducedChain(key, chainId);
     if (!chains || chains->isEmpty()) {
         qCritical() << "chainManager's chain isn't created";
         return boost::none;
     }
+    // The new chain is the one with the highest answered position, whatever order the answer keeps.
+    const ProducedChainItem newest = *std::max_element(chains->cbegin(), chains->cend());
+    NewerServerCopies::Instance added;
+    added.manager = key;
+    added.chainId = chainId;
+    added.answeredPosition = newest.answeredPosition;
+    added.added = true;
+    followInstance(added, before);
+    if (!transaction.commit())
+        return boost::none;
     const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
         path.task.first, path.chain.first, path.chain.second, path.question.first);
     const auto manager = std::find_if(components.cbegin(), components.cend(),
@@ -193,8 +214,34 @@ boost::optional<QList<ProducedChainItem>> AnswerWrites::addChainManagerChain(con
         qCritical() << "can not find chain manager";
         return chains;
     }
-    // The new chain is the one with the highest answered position, whatever order the answer keeps.
-    const ProducedChainItem newest = *std::max_element(chains->cbegin(), chains->cend());
     m_taskStateManager->buildChainManagerChains(path, *manager, chainId, {newest.answeredPosition});
     return chains;
+}
+
+boost::optional<QList<ProducedChainItem>> AnswerWrites::removeProducedChain(const ComponentIdItem &key,
+                                                                            const ProducedChainItem &chain,
+                                                                            QStringList *releasedFiles)
+{
+    NewerServerCopies::Instance removed;
+    removed.manager = key;
+    removed.chainId = chain.chainId;
+    removed.answeredPosition = chain.answeredPosition;
+    // The uuids of its answers name the instance on the server's copy, wherever that copy places it.
+    for (const AnsweredComponentData &row :
+         m_storage->getChainAnsweredComponents(chain.executionId, chain.chainId, chain.answeredPosition)) {
+        if (!row.uuid.isEmpty())
+            removed.uuids.append(row.uuid);
+    }
+    SqlTransaction transaction;
+    const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    const boost::optional<QList<ProducedChainItem>> left = m_taskProgress->removeProducedChain(key, chain, releasedFiles);
+    if (!left)
+        return boost::none;
+    followInstance(removed, before);
+    if (!transaction.commit()) {
+        if (releasedFiles)
+            releasedFiles->clear();
+        return boost::none;
+    }
+    return left;
 }

@@ -4,11 +4,13 @@
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/attachments/ComponentIdItem.h"
 #include "model/content/produced/ProducedChainItem.h"
+#include "storage/database/NewerServerCopies.h"
 
 #include <boost/optional.hpp>
 
 #include <QList>
 #include <QSharedPointer>
+#include <QStringList>
 
 class Answer;
 class AnswersReplay;
@@ -45,12 +47,18 @@ public:
     [[nodiscard]] boost::optional<QList<ProducedChainItem>> addChainManagerChain(const QuestionPath &path,
                                                                                  const ComponentIdItem &key,
                                                                                  int chainId);
+    /** What TaskProgressInteractor::removeProducedChain promises; releasedFiles as TaskProgress::removeProducedChain. */
+    [[nodiscard]] boost::optional<QList<ProducedChainItem>> removeProducedChain(const ComponentIdItem &key,
+                                                                                const ProducedChainItem &chain,
+                                                                                QStringList *releasedFiles);
 
 private:
     /** The write of saveGeneratedValue and saveDerivedValue, the newer server copy's following aside. */
     [[nodiscard]] bool storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The key's answer was written, the execution's revision being before first (NewerServerCopies::followSave). */
     static void followSave(const ComponentIdItem &key, const boost::optional<qint64> &before);
+    /** The instance was added or removed, the revision being before first (NewerServerCopies::followInstance). */
+    static void followInstance(const NewerServerCopies::Instance &instance, const boost::optional<qint64> &before);
     /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
     QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
     /** The graph state of the row's component follows the row, when the loaded execution's graph holds it. */

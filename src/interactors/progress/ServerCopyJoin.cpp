@@ -89,14 +89,15 @@ QString ServerCopyJoin::chainName(int chainId)
     return QString();
 }
 
-QList<ServerCopyJoin::Placed> ServerCopyJoin::place(const QSet<int> &producedChains, QStringList *gone) const
+QList<ServerCopyJoin::Placed> ServerCopyJoin::place(const QSet<int> &producedChains, const Places &addedPlaces,
+                                                    QStringList *gone) const
 {
     QList<Placed> placed;
     if (m_answers.isEmpty())
         return placed;
     const AnsweredExecutionData copy = m_storage->getExecutionAnswers(m_executionId);
     for (const PageAnswer &answer : m_answers) {
-        const boost::optional<int> position = positionInCopy(answer, copy, producedChains);
+        const boost::optional<int> position = positionInCopy(answer, copy, producedChains, addedPlaces);
         if (!position) {
             qWarning() << "The instance of" << answer.key << "is not in the server's copy: its answers cannot be joined";
             if (gone && !gone->contains(answer.chainName))
@@ -137,8 +138,12 @@ QList<ServerCopyJoin::Placed> ServerCopyJoin::place(const QSet<int> &producedCha
 }
 
 boost::optional<int> ServerCopyJoin::positionInCopy(const PageAnswer &answer, const AnsweredExecutionData &copy,
-                                                    const QSet<int> &producedChains) const
+                                                    const QSet<int> &producedChains, const Places &addedPlaces) const
 {
+    // An instance the page added is where the join added it to the copy.
+    const auto added = addedPlaces.constFind(qMakePair(answer.key.chainId, answer.key.answeredPosition));
+    if (added != addedPlaces.cend())
+        return *added;
     // The instance is the one that holds an answer of the phone's instance: its own first, else any other.
     boost::optional<int> sibling;
     for (const AnsweredComponentData &row : copy.components) {

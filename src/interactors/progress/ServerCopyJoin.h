@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -36,11 +37,15 @@ public:
         QList<AnsweredComponentData> missingComponents;
     };
 
+    /** Places of chain instances: the chain and the instance's answered position. */
+    using Places = QHash<QPair<int, int>, int>;
+
     /**
-     * The page's answers placed in the server's copy as stored now, its produced chains those of producedChains;
-     * gone gets the names of the chains whose instance the copy no longer holds, whose answers are not placed.
+     * The page's answers placed in the server's copy as stored now, its produced chains those of producedChains, the
+     * instances the page added at the copy's places addedPlaces gives them; gone gets the names of the chains whose
+     * instance the copy no longer holds, whose answers are not placed.
      */
-    QList<Placed> place(const QSet<int> &producedChains, QStringList *gone) const;
+    QList<Placed> place(const QSet<int> &producedChains, const Places &addedPlaces, QStringList *gone) const;
 
 private:
     struct PageAnswer
@@ -57,7 +62,7 @@ private:
 
     /** Where the copy holds the answer's instance; none when not there. */
     boost::optional<int> positionInCopy(const PageAnswer &answer, const AnsweredExecutionData &copy,
-                                        const QSet<int> &producedChains) const;
+                                        const QSet<int> &producedChains, const Places &addedPlaces) const;
     /** The answer's files joined to those the copy's row names. */
     QVector<QVariant> joinedFiles(const PageAnswer &answer, const boost::optional<AnsweredComponentData> &copyRow) const;
 

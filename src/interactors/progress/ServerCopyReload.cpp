@@ -15,6 +15,7 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 ServerCopyReload::ServerCopyReload(ApiRepository *api, LocalStorage *storage, SettingsStore *settings,
@@ -74,7 +75,7 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
     const boost::optional<qint64> revision = m_storage->executionRevision(executionId);
     m_api->getExecution(
         executionId,
-        [this, executionId, join, asked, revision, loaded, error](const ReserveData &content) {
+        [this, executionId, standing, join, asked, revision, loaded, error](const ReserveData &content) {
             if (!asked.isCurrent()) {
                 error(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
                 return;
@@ -91,11 +92,14 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
                     producedChains.insert(*params.producedChainId);
             }
             QStringList gone;
+            ServerCopyJoin::Places addedPlaces;
+            bool unjoinable = false;
             SqlTransaction transaction;
             bool stored = m_storage->saveReserveData(content, nullptr, true)
-                && m_taskProgress->buildFirstAnsweredChains(executionId);
-            if (stored) {
-                for (const ServerCopyJoin::Placed &answer : join->place(producedChains, &gone)) {
+                && m_taskProgress->buildFirstAnsweredChains(executionId)
+                && applyInstances(standing, producedChains, &addedPlaces, &unjoinable);
+            if (stored && !unjoinable) {
+                for (const ServerCopyJoin::Placed &answer : join->place(producedChains, addedPlaces, &gone)) {
                     stored = stored
                         && ((answer.missingQuestions.isEmpty() && answer.missingComponents.isEmpty())
                             || m_storage->saveAnsweredChain({}, answer.missingQuestions, answer.missingComponents))
@@ -103,7 +107,7 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
                                                           m_storage->createAnswer(answer.row, ValidationItem()));
                 }
             }
-            if (stored && gone.isEmpty() && transaction.commit()) {
+            if (stored && !unjoinable && gone.isEmpty() && transaction.commit()) {
                 loaded(QString());
                 return;
             }
@@ -111,6 +115,12 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
             // The chains built in memory from the copy rolled back are built again from what storage holds.
             if (!m_taskProgress->buildFirstAnsweredChains(executionId))
                 qWarning() << "The answered chains of execution" << executionId << "were not built again";
+            if (stored && unjoinable) {
+                qWarning() << "The instances the page added or removed in execution" << executionId
+                           << "cannot be applied to the server's copy; the phone's rows go";
+                loaded(replacingText(executionId));
+                return;
+            }
             if (stored) {
                 // An instance the page wrote to is gone from the server's copy: the phone's answers go as it holds
                 // them, instance included, with words that say so.
@@ -123,4 +133,49 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
             error(NetworkFailure(ProgressText::text("не удалось сохранить их на устройстве"), NetworkFailure::NotStored));
         },
         error);
+}
+
+bool ServerCopyReload::applyInstances(const NewerServerCopies::Standing &standing, const QSet<int> &producedChains,
+                                      ServerCopyJoin::Places *addedPlaces, bool *unjoinable)
+{
+    for (const NewerServerCopies::Instance &instance : standing.instances) {
+        if (producedChains.contains(instance.manager.chainId)) {
+            *unjoinable = true;
+            return true;
+        }
+    }
+    // Removed first: the places of those added follow the copy's own instances that stay.
+    for (const NewerServerCopies::Instance &instance : standing.instances) {
+        if (instance.added)
+            continue;
+        const QSet<QString> uuids(instance.uuids.cbegin(), instance.uuids.cend());
+        boost::optional<int> position;
+        for (const AnsweredComponentData &row : m_storage->getExecutionAnswers(instance.manager.executionId).components) {
+            if (row.chainId == instance.chainId && uuids.contains(row.uuid))
+                position = row.answeredPosition;
+        }
+        if (!position)
+            continue;
+        const QList<ProducedChainItem> chains = m_taskProgress->producedChains(instance.manager);
+        const auto held = std::find_if(chains.cbegin(), chains.cend(), [&instance, &position](const ProducedChainItem &chain) {
+            return chain.chainId == instance.chainId && chain.answeredPosition == *position;
+        });
+        if (held == chains.cend())
+            continue;
+        // The files only the removed instance named stay on the device: the transaction may still roll back.
+        QStringList released;
+        if (!m_taskProgress->removeProducedChain(instance.manager, *held, &released))
+            return false;
+    }
+    for (const NewerServerCopies::Instance &instance : standing.instances) {
+        if (!instance.added)
+            continue;
+        const boost::optional<QList<ProducedChainItem>> chains =
+            m_taskProgress->addProducedChain(instance.manager, instance.chainId);
+        if (!chains || chains->isEmpty())
+            return false;
+        const ProducedChainItem newest = *std::max_element(chains->cbegin(), chains->cend());
+        addedPlaces->insert(qMakePair(instance.chainId, instance.answeredPosition), newest.answeredPosition);
+    }
+    return true;
 }

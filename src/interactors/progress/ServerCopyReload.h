@@ -1,8 +1,10 @@
 #pragma once
 
 #include "network/NetworkCallbacks.h"
+#include "interactors/progress/ServerCopyJoin.h"
 #include "storage/database/NewerServerCopies.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -51,6 +53,15 @@ public:
     static QString failedText(int executionId, const QString &reason);
 
 private:
+    /**
+     * Applies the instances the page added or removed to the server's copy as stored now: one removed is taken out of
+     * the copy where an answer of the copy carries one of its uuids (gone from it already, nothing is to do), one added
+     * is added after the copy's own, and addedPlaces gets its place there. Whether all of it was stored; unjoinable
+     * set where an instance's manager is itself in a produced chain, whose place the copy may give another instance.
+     */
+    bool applyInstances(const NewerServerCopies::Standing &standing, const QSet<int> &producedChains,
+                        ServerCopyJoin::Places *addedPlaces, bool *unjoinable);
+
     ApiRepository *m_api;
     LocalStorage *m_storage;
     SettingsStore *m_settings;

@@ -531,7 +531,7 @@ boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::removeProduced
                                                                                       const ProducedChainItem &chain)
 {
     QStringList released;
-    const boost::optional<QList<ProducedChainItem>> left = m_taskProgress->removeProducedChain(key, chain, &released);
+    const boost::optional<QList<ProducedChainItem>> left = m_writes->removeProducedChain(key, chain, &released);
     for (const QString &file : qAsConst(released))
         m_files->removeUnnamedFile(file);
     return left;

@@ -612,6 +612,22 @@ inline const QString newerservercopyfile = QStringLiteral(
     "serverId\tINTEGER NOT NULL, "
     "PRIMARY KEY(executionId, componentId, serverId));");
 
+// Added by the twenty-third migration: the produced chain instances a manager's Add or Delete added to or removed from
+// such an execution since: the manager's key, the instance's place on the phone, whether it was added, and for one
+// removed the uuids of its answers, which name it on the server's copy (separated by spaces).
+inline const QString newerservercopyinstance = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS newerservercopyinstance ("
+    "executionId\tINTEGER NOT NULL, "
+    "chainId\tINTEGER NOT NULL, "
+    "answeredPosition\tINTEGER NOT NULL, "
+    "managerId\tINTEGER NOT NULL, "
+    "managerChainId\tINTEGER NOT NULL, "
+    "managerPosition\tINTEGER NOT NULL, "
+    "managerQuestionId\tINTEGER NOT NULL, "
+    "added\tINTEGER NOT NULL, "
+    "uuids\tTEXT NOT NULL, "
+    "PRIMARY KEY(executionId, chainId, answeredPosition));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

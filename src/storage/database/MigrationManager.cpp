@@ -15,6 +15,7 @@
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_NewerServerCopies.h"
 #include "storage/database/Migration_NewerServerCopyFiles.h"
+#include "storage/database/Migration_NewerServerCopyInstances.h"
 #include "storage/database/Migration_QueuedNotices.h"
 #include "storage/database/Migration_RefusedExecutions.h"
 #include "storage/database/Migration_SignRequestDocuments.h"
@@ -57,6 +58,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_KeptShownValues),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopies),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyFiles),
+    QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyInstances),
 };
 
 namespace {

@@ -4,6 +4,7 @@
 #include "storage/database/MigrationManager.h"
 #include "storage/database/Migration_NewerServerCopies.h"
 #include "storage/database/Migration_NewerServerCopyFiles.h"
+#include "storage/database/Migration_NewerServerCopyInstances.h"
 #include "storage/database/UnsentExecutions.h"
 
 #include <QDebug>
@@ -48,6 +49,29 @@ bool recordsFiles()
     return MigrationManager::currentVersion() >= Migration_NewerServerCopyFiles().version();
 }
 
+// Before the update that records instances added and removed, such a write makes a Send send the phone's answers.
+bool recordsInstances()
+{
+    return MigrationManager::currentVersion() >= Migration_NewerServerCopyInstances().version();
+}
+
+// The execution's revision follows a write made at revisionBefore, provided every write since it was found newer was
+// one followed so; followed says whether it did.
+bool advanced(int executionId, qint64 revisionBefore, bool *followed)
+{
+    QSqlQuery query;
+    if (!execBound(query,
+                   QStringLiteral("UPDATE newerservercopy SET revision = %1 WHERE executionId = :id "
+                                  "AND revision = :before")
+                       .arg(currentRevision),
+                   {{QStringLiteral(":id"), executionId},
+                    {QStringLiteral(":of"), executionId},
+                    {QStringLiteral(":before"), revisionBefore}}))
+        return false;
+    *followed = query.numRowsAffected() > 0;
+    return true;
+}
+
 } // namespace
 
 bool NewerServerCopies::recordListedNewer(const QList<int> &executionIds)
@@ -76,6 +100,8 @@ bool NewerServerCopies::recordNewerOverUnsent(int executionId)
     SqlTransaction transaction;
     const QVariantMap id{{QStringLiteral(":id"), executionId}};
     return execBound(QStringLiteral("DELETE FROM newerservercopyanswer WHERE executionId = :id"), id)
+        && (!recordsInstances()
+            || execBound(QStringLiteral("DELETE FROM newerservercopyinstance WHERE executionId = :id"), id))
         && execBound(QStringLiteral("INSERT INTO newerservercopy (executionId, revision) VALUES (:id, -1) "
                                     "ON CONFLICT(executionId) DO UPDATE SET revision = -1"),
                      id)
@@ -92,17 +118,11 @@ bool NewerServerCopies::followFileRemoved(const ComponentIdItem &key, qint64 rev
     if (isSchemaBehind())
         return true;
     SqlTransaction transaction;
-    QSqlQuery query;
-    if (!execBound(query,
-                   QStringLiteral("UPDATE newerservercopy SET revision = %1 WHERE executionId = :id "
-                                  "AND revision = :before")
-                       .arg(currentRevision),
-                   {{QStringLiteral(":id"), key.executionId},
-                    {QStringLiteral(":of"), key.executionId},
-                    {QStringLiteral(":before"), revisionBefore}}))
+    bool followed = false;
+    if (!advanced(key.executionId, revisionBefore, &followed))
         return false;
     // Not found newer, or written to otherwise since: nothing of the page's to keep apart.
-    if (query.numRowsAffected() <= 0)
+    if (!followed)
         return true;
     if (serverId != 0 && recordsFiles()
         && !execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyfile (executionId, componentId, serverId) "
@@ -119,6 +139,54 @@ bool NewerServerCopies::followFileRemoved(const ComponentIdItem &key, qint64 rev
                       {QStringLiteral(":chain"), key.chainId},
                       {QStringLiteral(":position"), key.answeredPosition},
                       {QStringLiteral(":question"), key.questionId}})
+        && transaction.commit();
+}
+
+bool NewerServerCopies::followInstance(const Instance &instance, qint64 revisionBefore)
+{
+    // Not recorded, the write counts as one made otherwise: the execution's revision is left behind.
+    if (isSchemaBehind() || !recordsInstances())
+        return true;
+    const int executionId = instance.manager.executionId;
+    const QVariantMap place{{QStringLiteral(":id"), executionId},
+                            {QStringLiteral(":chain"), instance.chainId},
+                            {QStringLiteral(":position"), instance.answeredPosition}};
+    SqlTransaction transaction;
+    QSqlQuery addedHere;
+    if (!execBound(addedHere,
+                   QStringLiteral("SELECT 1 FROM newerservercopyinstance WHERE executionId = :id AND chainId = :chain "
+                                  "AND answeredPosition = :position AND added = 1"),
+                   place))
+        return false;
+    const bool wasAdded = addedHere.next();
+    // One removed that names nothing on the server's copy cannot be taken out of it.
+    if (!instance.added && !wasAdded && instance.uuids.isEmpty())
+        return true;
+    bool followed = false;
+    if (!advanced(executionId, revisionBefore, &followed))
+        return false;
+    if (!followed)
+        return true;
+    // Removed after it was added here, the instance is no more than never added: the server never held it.
+    if (!instance.added && wasAdded)
+        return execBound(QStringLiteral("DELETE FROM newerservercopyinstance WHERE executionId = :id "
+                                        "AND chainId = :chain AND answeredPosition = :position"),
+                         place)
+            && transaction.commit();
+    QVariantMap values = place;
+    values.insert(QStringLiteral(":manager"), instance.manager.componentId);
+    values.insert(QStringLiteral(":managerChain"), instance.manager.chainId);
+    values.insert(QStringLiteral(":managerPosition"), instance.manager.answeredPosition);
+    values.insert(QStringLiteral(":managerQuestion"), instance.manager.questionId);
+    values.insert(QStringLiteral(":added"), instance.added ? 1 : 0);
+    // Never NULL: one added names no uuid.
+    values.insert(QStringLiteral(":uuids"),
+                  instance.uuids.isEmpty() ? QStringLiteral("") : instance.uuids.join(QLatin1Char(' ')));
+    return execBound(QStringLiteral("INSERT OR REPLACE INTO newerservercopyinstance (executionId, chainId, "
+                                    "answeredPosition, managerId, managerChainId, managerPosition, managerQuestionId, "
+                                    "added, uuids) VALUES (:id, :chain, :position, :manager, :managerChain, "
+                                    ":managerPosition, :managerQuestion, :added, :uuids)"),
+                     values)
         && transaction.commit();
 }
 
@@ -163,6 +231,28 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
     }
     while (files.isActive() && files.next())
         standing.removedFiles[files.value(0).toInt()].insert(files.value(1).toInt());
+    QSqlQuery instances;
+    if (recordsInstances()
+        && !execBound(instances,
+                      QStringLiteral("SELECT chainId, answeredPosition, managerId, managerChainId, managerPosition, "
+                                     "managerQuestionId, added, uuids FROM newerservercopyinstance "
+                                     "WHERE executionId = :id ORDER BY chainId, answeredPosition"),
+                      {{QStringLiteral(":id"), executionId}})) {
+        standing.pageAnswers.clear();
+        standing.removedFiles.clear();
+        standing.kind = Standing::Kind::Blocked;
+        return standing;
+    }
+    while (instances.isActive() && instances.next()) {
+        Instance instance;
+        instance.chainId = instances.value(0).toInt();
+        instance.answeredPosition = instances.value(1).toInt();
+        instance.manager = ComponentIdItem(instances.value(2).toInt(), instances.value(3).toInt(),
+                                           instances.value(4).toInt(), instances.value(5).toInt(), executionId);
+        instance.added = instances.value(6).toBool();
+        instance.uuids = instances.value(7).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        standing.instances.append(instance);
+    }
     standing.kind = Standing::Kind::Reloadable;
     return standing;
 }
@@ -175,6 +265,8 @@ bool NewerServerCopies::forget(int executionId)
     const QVariantMap id{{QStringLiteral(":id"), executionId}};
     return execBound(QStringLiteral("DELETE FROM newerservercopyanswer WHERE executionId = :id"), id)
         && (!recordsFiles() || execBound(QStringLiteral("DELETE FROM newerservercopyfile WHERE executionId = :id"), id))
+        && (!recordsInstances()
+            || execBound(QStringLiteral("DELETE FROM newerservercopyinstance WHERE executionId = :id"), id))
         && execBound(QStringLiteral("DELETE FROM newerservercopy WHERE executionId = :id"), id)
         && transaction.commit();
 }

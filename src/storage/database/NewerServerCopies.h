@@ -7,17 +7,32 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 /**
  * The executions the task lists learned the server holds newer than the content the phone took, while they held
  * nothing the server has not taken, and the answers the phone wrote to them since (a field's save, a generated value,
- * files added to or removed from an answer). A Send from the page loads the server's copy again first, keeping those
+ * files added to or removed from an answer, produced instances added or removed). A Send from the page loads the server's copy again first, keeping those
  * answers; a content the phone takes, or an accepted send of the phone's, ends it. Reads and writes the default
  * connection.
  */
 class NewerServerCopies
 {
 public:
+    /** A produced chain instance a manager's Add or Delete added or removed. */
+    struct Instance
+    {
+        /** The manager's key. */
+        ComponentIdItem manager;
+        int chainId = 0;
+        /** The instance's place on the phone. */
+        int answeredPosition = 0;
+        /** Added on the phone (and never sent); else removed. */
+        bool added = false;
+        /** For one removed: the uuids of its answers, which name it on the server's copy. */
+        QStringList uuids;
+    };
+
     /** What a Send of the execution meets. */
     struct Standing
     {
@@ -28,8 +43,9 @@ public:
             /** Newer on the server; written to since only by writes of answers, which are named. */
             Reloadable,
             /**
-             * Newer on the server, and written to since otherwise too (a chain, a point): what was written cannot be
-             * joined to the server's copy, and a Send sends the phone's answers whole.
+             * Newer on the server, and written to since otherwise too (a point, an instance removed that no uuid
+             * names): what was written cannot be joined to the server's copy, and a Send sends the phone's answers
+             * whole.
              */
             Blocked,
         };
@@ -37,6 +53,8 @@ public:
         QList<ComponentIdItem> pageAnswers;
         /** The server's ids of the files the page took out of those answers, by component. */
         QHash<int, QSet<int>> removedFiles;
+        /** The produced instances the page added or removed, in the order of their places on the phone. */
+        QList<Instance> instances;
     };
 
     /**
@@ -64,6 +82,13 @@ public:
      * copy leaves it out too. A file the server never took (serverId 0) is only the answer's write.
      */
     [[nodiscard]] static bool followFileRemoved(const ComponentIdItem &key, qint64 revisionBefore, int serverId);
+    /**
+     * As followSave, the write having added or removed the produced instance: the join of the server's copy adds it to
+     * that copy, or takes the instance of its uuids out of it. An instance removed that was added since is no more
+     * than never added; one removed whose answers carry no uuid cannot be named on the copy, and the write is then
+     * one of those that make a Send send the phone's answers whole.
+     */
+    [[nodiscard]] static bool followInstance(const Instance &instance, qint64 revisionBefore);
 
     /**
      * Where the execution stands. Unreadable it is blocked, so that nothing older goes over the server's; a schema the

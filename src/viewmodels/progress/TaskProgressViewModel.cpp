@@ -342,7 +342,8 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     }
     // The lists learned the server holds the task newer than the content the page was built from: its rows would
     // go over the server's. The server's copy is loaded again first, with what the page wrote since kept over it;
-    // where more than that was written (a chain, a point), the phone's answers go whole, as the reopening told.
+    // where more than that was written (a point, a chain not named by identity), the phone's answers go whole, as the
+    // reopening told.
     if (newer.kind == NewerServerCopies::Standing::Kind::Blocked) {
         qWarning() << "Execution" << *open << "is newer on the server and was written to otherwise: its rows go";
         m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::replacingText(*open));
