@@ -3,6 +3,8 @@
 #include "ServerCopyScenes.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
 #include <QUuid>
 
 /**
@@ -86,9 +88,36 @@ inline QJsonObject withRooms(const QJsonObject &answersBody, const QList<Room> &
                                            QJsonObject{{QStringLiteral("question_chains"), instances}});
 }
 
-/** The page with the rooms and photos of filesContent. */
+/** filesContent with photos (106) in the room's question, after its note. */
+inline QByteArray roomPhotosContent()
+{
+    QJsonObject content = QJsonDocument::fromJson(filesContent).object();
+    QJsonArray chains = content.value(QStringLiteral("question_chains")).toArray();
+    for (int c = 0; c < chains.size(); ++c) {
+        QJsonObject chain = chains.at(c).toObject();
+        if (chain.value(QStringLiteral("id")).toInt() != 50)
+            continue;
+        QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
+        QJsonObject question = questions.first().toObject();
+        QJsonArray components = question.value(QStringLiteral("question_components")).toArray();
+        components.append(QJsonObject{{QStringLiteral("id"), 106}, {QStringLiteral("type"), QStringLiteral("gallery")},
+                                      {QStringLiteral("position"), 2}, {QStringLiteral("header"), QStringLiteral("room photos")},
+                                      {QStringLiteral("executionId"), 42}, {QStringLiteral("questionId"), 9},
+                                      {QStringLiteral("chainId"), 50}, {QStringLiteral("stageId"), 1}});
+        question.insert(QStringLiteral("question_components"), components);
+        questions.replace(0, question);
+        chain.insert(QStringLiteral("questions"), questions);
+        chains.replace(c, chain);
+    }
+    content.insert(QStringLiteral("question_chains"), chains);
+    return QJsonDocument(content).toJson(QJsonDocument::Compact);
+}
+
+/** The page with the rooms and photos of filesContent, or of the content given. */
 struct RoomsScene : FilesPageScene
 {
+    using FilesPageScene::FilesPageScene;
+
     /** The places of the rooms, as the manager's answer lists them. */
     QList<int> roomPlaces()
     {
@@ -162,6 +191,43 @@ struct RoomsScene : FilesPageScene
     {
         const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
         return sends.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sends.last().body).object();
+    }
+
+    /** A shot on the photos' field of the room at the index, in the order of their places, opened from its manager. */
+    bool addRoomPhoto(int index)
+    {
+        BaseComponentViewModel *manager = field(8, 104);
+        if (!manager)
+            return false;
+        invoke(manager, "onChainClicked", {-1, index});
+        BaseComponentViewModel *photos = nullptr;
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            if (components.getComponentModel(i)->componentItem().key.componentId == 106)
+                photos = components.getComponentModel(i);
+        }
+        const bool added = addPhoto(photos);
+        invoke(&progressModel, "onGoBack");
+        return added;
+    }
+
+    /** How many file rows name the path. */
+    static int rowsNaming(const QString &path)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM fileattachmentdata WHERE fileUrl = :path"));
+        query.bindValue(QStringLiteral(":path"), path);
+        if (!query.exec() || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
+    /** The path of the file the row of the component names, the first by id; empty when none does. */
+    static QString filePathOf(int componentId)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT fileUrl FROM fileattachmentdata WHERE componentId = :component ORDER BY id"));
+        query.bindValue(QStringLiteral(":component"), componentId);
+        return query.exec() && query.next() ? query.value(0).toString() : QString();
     }
 
     /** The server's ids of the photos the answer names. */

@@ -1,5 +1,7 @@
 #include "JoinedCopyScenes.h"
 
+#include "RefusedInserts.h"
+
 #include "interactors/progress/ServerCopyReload.h"
 
 using MetaCall::invoke;
@@ -46,6 +48,20 @@ public:
         RemovesTheSecond,
     };
     Q_ENUM(Mine)
+
+    /** Where the room with the photo goes, before the Send over the server's newer copy. */
+    enum class RoomGone
+    {
+        /** Removed on this phone. */
+        Here,
+        /** Removed on the other phone, this phone correcting a text. */
+        OnTheOtherPhone,
+        /** The same, the write of the correction over the copy refused once. */
+        OnTheOtherPhoneRefusedOnce,
+        /** Removed on the other phone, whose copy names the room's photo among the task's photos. */
+        OnTheOtherPhoneNamedElsewhere,
+    };
+    Q_ENUM(RoomGone)
 
 private:
     std::unique_ptr<FixedTimeZone> m_zone;
@@ -286,6 +302,83 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("A2")));
         QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    /**
+     * The first of two rooms holds a photo this phone took and sent; the room is removed on either phone, and the
+     * Send over the server's newer copy applies it. The photo's file goes once the copy without the room is stored,
+     * unless a row still names it; while the write of that copy is refused, the phone's rows and the file stay.
+     */
+    void aRemovedRoomsPhotoLeavesTheDevice_data()
+    {
+        QTest::addColumn<RoomGone>("gone");
+        QTest::newRow("removed here") << RoomGone::Here;
+        QTest::newRow("removed on the other phone") << RoomGone::OnTheOtherPhone;
+        QTest::newRow("removed on the other phone, the write refused once") << RoomGone::OnTheOtherPhoneRefusedOnce;
+        QTest::newRow("removed on the other phone, which names the photo elsewhere")
+            << RoomGone::OnTheOtherPhoneNamedElsewhere;
+    }
+
+    void aRemovedRoomsPhotoLeavesTheDevice()
+    {
+        QFETCH(RoomGone, gone);
+        static const QByteArray content = roomPhotosContent();
+        RoomsScene scene(content.constData());
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        QVERIFY(scene.addRoom() >= 0);
+        QVERIFY(scene.addRoom() >= 0);
+        const QList<int> places = scene.roomPlaces();
+        QVERIFY(scene.note(places.at(0), QStringLiteral("R1")));
+        QVERIFY(scene.note(places.at(1), QStringLiteral("R2")));
+        QVERIFY(scene.addRoomPhoto(0));
+        const QString photo = RoomsScene::filePathOf(106);
+        QVERIFY(QFileInfo(photo).isFile());
+        const QJsonObject own = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        const QList<Room> mine = roomsOf(own);
+        QCOMPARE(notesOf(mine), QStringList({QStringLiteral("R1"), QStringLiteral("R2")}));
+
+        const bool namedElsewhere = gone == RoomGone::OnTheOtherPhoneNamedElsewhere;
+        QJsonObject theirs = withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")),
+                                       gone == RoomGone::Here ? mine : mine.mid(1));
+        if (namedElsewhere)
+            theirs = ServerHeldExecution::withAnswer(theirs, 102, QJsonArray{701});
+        scene.held.take(theirs);
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        if (gone == RoomGone::Here)
+            QVERIFY(scene.removeFirstRoom());
+        else
+            QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2 corrected"), true));
+
+        if (gone == RoomGone::OnTheOtherPhoneRefusedOnce) {
+            RefusedInserts refused(QStringLiteral("answeredcomponentdata"),
+                                   QStringLiteral("NEW.stringAnswer = 'A2 corrected'"));
+            QVERIFY(refused.isActive());
+            const QStringList told = scene.pressSendUntilTold();
+            QCOMPARE(told, QStringList({QStringLiteral("ERROR: ")
+                                        + ServerCopyReload::failedText(
+                                            42, QStringLiteral("не удалось сохранить их на устройстве"))}));
+            // Rolled back: the phone's rows as they were, the photo's row and file with them.
+            QCOMPARE(storedNotes(scene), QStringList({QStringLiteral("R1"), QStringLiteral("R2")}));
+            QCOMPARE(RoomsScene::rowsNaming(photo), 1);
+            QVERIFY(QFileInfo(photo).isFile());
+        }
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        QVERIFY2(roomsOf(body) == mine.mid(1), qPrintable(describe(roomsOf(body))));
+        QVERIFY2(roomsOf(scene.heldCopy()) == mine.mid(1), qPrintable(describe(roomsOf(scene.heldCopy()))));
+        QCOMPARE(storedNotes(scene), QStringList({QStringLiteral("R2")}));
+        QCOMPARE(RoomsScene::photosIn(body), namedElsewhere ? QList<int>({701}) : QList<int>());
+        // The file stays only with a row that names it.
+        QCOMPARE(RoomsScene::rowsNaming(photo), namedElsewhere ? 1 : 0);
+        QCOMPARE(QFileInfo(photo).isFile(), namedElsewhere);
     }
 
     /**
