@@ -88,8 +88,8 @@ inline QJsonObject withRooms(const QJsonObject &answersBody, const QList<Room> &
                                            QJsonObject{{QStringLiteral("question_chains"), instances}});
 }
 
-/** filesContent with photos (106) in the room's question, after its note. */
-inline QByteArray roomPhotosContent()
+/** filesContent with a field of the type and id after the note in the room's question. */
+inline QJsonObject withRoomField(const QString &type, int componentId)
 {
     QJsonObject content = QJsonDocument::fromJson(filesContent).object();
     QJsonArray chains = content.value(QStringLiteral("question_chains")).toArray();
@@ -100,8 +100,8 @@ inline QByteArray roomPhotosContent()
         QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
         QJsonObject question = questions.first().toObject();
         QJsonArray components = question.value(QStringLiteral("question_components")).toArray();
-        components.append(QJsonObject{{QStringLiteral("id"), 106}, {QStringLiteral("type"), QStringLiteral("gallery")},
-                                      {QStringLiteral("position"), 2}, {QStringLiteral("header"), QStringLiteral("room photos")},
+        components.append(QJsonObject{{QStringLiteral("id"), componentId}, {QStringLiteral("type"), type},
+                                      {QStringLiteral("position"), 2}, {QStringLiteral("header"), type},
                                       {QStringLiteral("executionId"), 42}, {QStringLiteral("questionId"), 9},
                                       {QStringLiteral("chainId"), 50}, {QStringLiteral("stageId"), 1}});
         question.insert(QStringLiteral("question_components"), components);
@@ -109,6 +109,42 @@ inline QByteArray roomPhotosContent()
         chain.insert(QStringLiteral("questions"), questions);
         chains.replace(c, chain);
     }
+    content.insert(QStringLiteral("question_chains"), chains);
+    return content;
+}
+
+/** filesContent with photos (106) in the room's question. */
+inline QByteArray roomPhotosContent()
+{
+    return QJsonDocument(withRoomField(QStringLiteral("gallery"), 106)).toJson(QJsonDocument::Compact);
+}
+
+/**
+ * filesContent with a manager (107) in the room's question that produces chain 60 ("item"), whose question 10 holds
+ * text 108.
+ */
+inline QByteArray roomItemsContent()
+{
+    QJsonObject content = withRoomField(QStringLiteral("chain_manager"), 107);
+    QJsonArray params = content.value(QStringLiteral("project_component_params")).toArray();
+    params.append(QJsonObject{
+        {QStringLiteral("id"), 2}, {QStringLiteral("question_component_id"), 107}, {QStringLiteral("execution_id"), 42},
+        {QStringLiteral("question_id"), 9},
+        {QStringLiteral("params"), QJsonObject{{QStringLiteral("produced_chain"),
+                                                QJsonObject{{QStringLiteral("question_chain_id"), 60}}}}}});
+    content.insert(QStringLiteral("project_component_params"), params);
+    QJsonArray chains = content.value(QStringLiteral("question_chains")).toArray();
+    const QJsonObject note{{QStringLiteral("id"), 108}, {QStringLiteral("type"), QStringLiteral("text")},
+                           {QStringLiteral("position"), 1}, {QStringLiteral("header"), QStringLiteral("item note")},
+                           {QStringLiteral("executionId"), 42}, {QStringLiteral("questionId"), 10},
+                           {QStringLiteral("chainId"), 60}, {QStringLiteral("stageId"), 1}};
+    chains.append(QJsonObject{
+        {QStringLiteral("id"), 60}, {QStringLiteral("name"), QStringLiteral("item")}, {QStringLiteral("stage_id"), 1},
+        {QStringLiteral("position"), 3}, {QStringLiteral("sort_type"), QStringLiteral("default")},
+        {QStringLiteral("executionId"), 42},
+        {QStringLiteral("questions"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 10}, {QStringLiteral("title"), QStringLiteral("item")},
+                                {QStringLiteral("position"), 1}, {QStringLiteral("question_components"), QJsonArray{note}}}}}});
     content.insert(QStringLiteral("question_chains"), chains);
     return QJsonDocument(content).toJson(QJsonDocument::Compact);
 }
@@ -196,18 +232,58 @@ struct RoomsScene : FilesPageScene
     /** A shot on the photos' field of the room at the index, in the order of their places, opened from its manager. */
     bool addRoomPhoto(int index)
     {
-        BaseComponentViewModel *manager = field(8, 104);
-        if (!manager)
-            return false;
-        invoke(manager, "onChainClicked", {-1, index});
-        BaseComponentViewModel *photos = nullptr;
-        for (int i = 0; i < components.componentModelsCount(); ++i) {
-            if (components.getComponentModel(i)->componentItem().key.componentId == 106)
-                photos = components.getComponentModel(i);
-        }
-        const bool added = addPhoto(photos);
+        const bool added = addPhoto(roomField(index, 106));
         invoke(&progressModel, "onGoBack");
         return added;
+    }
+
+    /** The field of the component in the room at the index, in the order of their places, opened from its manager. */
+    BaseComponentViewModel *roomField(int index, int componentId)
+    {
+        BaseComponentViewModel *manager = field(8, 104);
+        if (!manager)
+            return nullptr;
+        invoke(manager, "onChainClicked", {-1, index});
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
+                return components.getComponentModel(i);
+        }
+        return nullptr;
+    }
+
+    /** The places of the items of the room at the place, as its manager's answer lists them. */
+    QList<int> itemPlaces(int roomPlace)
+    {
+        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 50, roomPlace, 107);
+        QList<int> places;
+        if (rows.size() != 1)
+            return places;
+        for (const QVariant &place : rows.first().listAnswer)
+            places << place.toInt();
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    /** The Add of the manager in the room at the index; the item's place. */
+    int addItem(int index)
+    {
+        const int roomPlace = roomPlaces().value(index, -1);
+        const int before = itemPlaces(roomPlace).size();
+        BaseComponentViewModel *manager = roomField(index, 107);
+        if (!manager)
+            return -1;
+        invoke(manager, "onClickedAdd");
+        invoke(&progressModel, "onGoBack");
+        invoke(&progressModel, "onGoBack");
+        const QList<int> places = itemPlaces(roomPlace);
+        return places.size() == before + 1 ? places.last() : -1;
+    }
+
+    /** The note typed into the item at the place and saved, as its field saves it. */
+    bool itemNote(int place, const QString &text)
+    {
+        return progressInteractor.saveAnswerAndRebuild(ComponentIdItem(108, 60, place, 10, 42),
+                                                       QSharedPointer<StringAnswer>::create(text, ValidationItem()));
     }
 
     /** How many file rows name the path. */

@@ -99,6 +99,22 @@ private:
         return notes;
     }
 
+    /** Each room of a send as "note: its items' notes". */
+    static QStringList itemNotesOf(const QJsonObject &answersBody)
+    {
+        QStringList rooms;
+        for (const QJsonValue &room : instancesOf(ServerHeldExecution::answerIn(answersBody, 104))) {
+            const QJsonObject wrapped{{QStringLiteral("question_chains"), QJsonArray{room}}};
+            QStringList items;
+            for (const QJsonValue &item : instancesOf(ServerHeldExecution::answerIn(wrapped, 107))) {
+                const QJsonObject wrappedItem{{QStringLiteral("question_chains"), QJsonArray{item}}};
+                items << ServerHeldExecution::answerIn(wrappedItem, 108).toString();
+            }
+            rooms << QStringLiteral("%1: %2").arg(roomOf(room.toObject()).note, items.join(QLatin1String(", ")));
+        }
+        return rooms;
+    }
+
     static QStringList notesOf(const QList<Room> &rooms)
     {
         QStringList notes;
@@ -379,6 +395,76 @@ private slots:
         // The file stays only with a row that names it.
         QCOMPARE(RoomsScene::rowsNaming(photo), namedElsewhere ? 1 : 0);
         QCOMPARE(QFileInfo(photo).isFile(), namedElsewhere);
+    }
+
+    /**
+     * A manager inside a room: this phone adds an item to the second room, or removes its item, after the lists marked
+     * the server's copy newer. That copy numbers each manager's items from 1 within its answer, so the items of two
+     * rooms cannot be told apart by their places once read: the Send sends the phone's rooms and items as it holds
+     * them, with words that say they replace the server's, and nothing of them is lost on the phone.
+     */
+    void itemsChangedInARoomGoAsThePhoneHoldsThem_data()
+    {
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("an item added") << true;
+        QTest::newRow("the item removed") << false;
+    }
+
+    void itemsChangedInARoomGoAsThePhoneHoldsThem()
+    {
+        QFETCH(bool, adds);
+        static const QByteArray content = roomItemsContent();
+        RoomsScene scene(content.constData());
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.addRoom() >= 0);
+        QVERIFY(scene.addRoom() >= 0);
+        const QList<int> rooms = scene.roomPlaces();
+        QVERIFY(scene.note(rooms.at(0), QStringLiteral("R1")));
+        QVERIFY(scene.note(rooms.at(1), QStringLiteral("R2")));
+        QVERIFY(scene.itemNote(scene.addItem(0), QStringLiteral("I1")));
+        QVERIFY(scene.itemNote(scene.addItem(1), QStringLiteral("I2")));
+        const QJsonObject own = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        QCOMPARE(itemNotesOf(own), QStringList({QStringLiteral("R1: I1"), QStringLiteral("R2: I2")}));
+
+        scene.held.take(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        QStringList expected{QStringLiteral("R1: I1")};
+        if (adds) {
+            QVERIFY(scene.itemNote(scene.addItem(1), QStringLiteral("I3")));
+            expected << QStringLiteral("R2: I2, I3");
+        } else {
+            BaseComponentViewModel *manager = scene.roomField(1, 107);
+            QVERIFY(manager);
+            invoke(manager, "onClickedDelete", {-1, 0});
+            invoke(&scene.progressModel, "onGoBack");
+            QVERIFY(scene.itemPlaces(rooms.at(1)).isEmpty());
+            expected << QStringLiteral("R2: ");
+        }
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.messages().mid(before),
+                 QStringList({QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42), sentText}));
+        QCOMPARE(itemNotesOf(body), expected);
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1")));
+        // The phone's rooms and items as it held them before the Send.
+        QStringList stored;
+        for (const int room : scene.roomPlaces()) {
+            QStringList items;
+            for (const int item : scene.itemPlaces(room)) {
+                const QList<AnsweredComponentData> rows = scene.storage()->getAnsweredComponent(42, 60, item, 108);
+                items << (rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size()));
+            }
+            const QList<AnsweredComponentData> note = scene.storage()->getAnsweredComponent(42, 50, room, 105);
+            stored << QStringLiteral("%1: %2").arg(note.value(0).stringAnswer, items.join(QLatin1String(", ")));
+        }
+        QCOMPARE(stored, expected);
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 
     /**
