@@ -155,9 +155,12 @@ struct RoomsScene : FilesPageScene
     using FilesPageScene::FilesPageScene;
 
     /** The places of the rooms, as the manager's answer lists them. */
-    QList<int> roomPlaces()
+    QList<int> roomPlaces() { return producedPlaces(40, position(), 104); }
+
+    /** The places of the instances the manager of the component in the chain's instance at the place lists. */
+    QList<int> producedPlaces(int chainId, int place, int componentId)
     {
-        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 40, position(), 104);
+        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, chainId, place, componentId);
         QList<int> places;
         if (rows.size() != 1)
             return places;
@@ -202,13 +205,19 @@ struct RoomsScene : FilesPageScene
                                                        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
     }
 
-    /** The task taken from its details with texts A1 and A2 and two rooms noted R1 and R2, sent; empty if it failed. */
-    QJsonObject sendTwoRooms()
+    /** The task taken from its details with texts A1 and A2 and two rooms noted R1 and R2; false if it failed. */
+    bool openWithTwoRooms()
     {
         open(Road::DetailsTake);
-        if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true)
-            || addRoom() < 0 || addRoom() < 0 || !note(roomPlaces().value(0), QStringLiteral("R1"))
-            || !note(roomPlaces().value(1), QStringLiteral("R2")))
+        return typeInto(7, 100, QStringLiteral("A1"), true) && typeInto(8, 101, QStringLiteral("A2"), true)
+            && addRoom() >= 0 && addRoom() >= 0 && note(roomPlaces().value(0), QStringLiteral("R1"))
+            && note(roomPlaces().value(1), QStringLiteral("R2"));
+    }
+
+    /** The same, sent; empty if it failed. */
+    QJsonObject sendTwoRooms()
+    {
+        if (!openWithTwoRooms())
             return QJsonObject();
         const QJsonObject body = send();
         return messages().value(messages().size() - 1) == sentText ? body : QJsonObject();
@@ -252,17 +261,7 @@ struct RoomsScene : FilesPageScene
     }
 
     /** The places of the items of the room at the place, as its manager's answer lists them. */
-    QList<int> itemPlaces(int roomPlace)
-    {
-        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 50, roomPlace, 107);
-        QList<int> places;
-        if (rows.size() != 1)
-            return places;
-        for (const QVariant &place : rows.first().listAnswer)
-            places << place.toInt();
-        std::sort(places.begin(), places.end());
-        return places;
-    }
+    QList<int> itemPlaces(int roomPlace) { return producedPlaces(50, roomPlace, 107); }
 
     /** The Add of the manager in the room at the index; the item's place. */
     int addItem(int index)
