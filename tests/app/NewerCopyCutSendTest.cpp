@@ -80,6 +80,17 @@ enum class Cut
     ListsRefusedWhileAnswering,
 };
 
+/** What comes between the sign-in's end and the same inspector's next sign-in. */
+enum class Between
+{
+    /** Nothing: the replies under way come after the sign-in. */
+    Nothing,
+    /** The replies under way come before it. */
+    RepliesFirst,
+    /** Another inspector signs in and out on the phone, the first inspector's data set aside meanwhile. */
+    AnotherInspector,
+};
+
 /** The page's field holds these values; what the other phone sent stays where the page changed nothing. */
 struct Expected
 {
@@ -108,7 +119,9 @@ struct Expected
         };
         expect(100, QStringLiteral("A-one"));
         expect(101, QStringLiteral("A-two"));
-        expect(102, true);
+        // A tick goes as the phone writes it (1 or true): ticked, whichever.
+        if (!text(body, 102).toVariant().toBool())
+            differing << QStringLiteral("102: not ticked");
         expect(104, QStringLiteral("B3"));
         if (photos(body) != QList<int>({701, 801})) {
             QStringList ids;
@@ -203,7 +216,7 @@ struct FieldsScene : NewerCopyScene
     void queueOtherTask()
     {
         QVERIFY(fixture.root->localStorage()->setExecutionReadyToSend(8506, true));
-        QVERIFY(QMetaObject::invokeMethod(screen, "restartBackgroundSendingHandler"));
+        emit screen->restartBackgroundSending();
     }
 
     /** The main list's refresh, whose first request the server refuses the token of. */
@@ -214,6 +227,24 @@ struct FieldsScene : NewerCopyScene
     }
 
     bool signedOut() const { return !fixture.root->settingsStore()->hasAuthHeaders(); }
+
+    /** Signed out, the same inspector signs in again after what comes between; the replies held then go. */
+    void signInAgain(Between between)
+    {
+        QVERIFY(QTest::qWaitFor([this] { return signedOut(); }, EventWait::limitMs));
+        if (between == Between::RepliesFirst) {
+            // The replies land while nobody is signed in: nothing waits for them, so give them the time to.
+            fixture.server.releaseHeld();
+            QTest::qWait(300);
+        }
+        if (between == Between::AnotherInspector) {
+            signIn(2, "TB");
+            models->currentUserModel()->logout();
+            QVERIFY(QTest::qWaitFor([this] { return signedOut(); }, EventWait::limitMs));
+        }
+        signIn(1, "T1");
+        fixture.server.releaseHeld();
+    }
 
     /** Every answers body of this task the server received from the index on. */
     QList<QJsonObject> sendsFrom(int index) const
@@ -229,6 +260,7 @@ struct FieldsScene : NewerCopyScene
 } // namespace
 
 Q_DECLARE_METATYPE(Cut)
+Q_DECLARE_METATYPE(Between)
 
 /**
  * A Send over the server's newer copy of an own task, whose page changed two texts, a tick and a photo, cut wherever
@@ -243,7 +275,7 @@ private slots:
     void theNextSendKeepsWhatThePageChanged_data()
     {
         QTest::addColumn<Cut>("cut");
-        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<Between>("between");
         QTest::addColumn<bool>("refreshed");
         const QList<QPair<const char *, Cut>> cuts = {
             {"a 401 of the lists while the copy loads", Cut::ListsRefused},
@@ -257,14 +289,21 @@ private slots:
             {"the copy stored, a 401 of the lists while the photo uploads", Cut::ListsRefusedWhileUploading},
             {"the copy stored, a 401 of the answers", Cut::AnswersRefused},
             {"the copy stored, a 401 of the lists while the answers go", Cut::ListsRefusedWhileAnswering}};
+        const QList<QPair<const char *, Between>> betweens = {
+            {"signed in again", Between::Nothing},
+            {"the replies under way came, signed in again", Between::RepliesFirst},
+            {"another inspector signed in and out, signed in again", Between::AnotherInspector}};
         for (const auto &cut : cuts) {
-            for (const bool reopened : {false, true}) {
+            const bool signsOut = cut.second != Cut::End && cut.second != Cut::Drop;
+            for (const auto &between : betweens) {
+                if (!signsOut && between.second != Between::Nothing)
+                    continue;
                 for (const bool refreshed : {false, true}) {
-                    if (cut.second == Cut::End && !reopened)
+                    if (between.second != Between::Nothing && !refreshed)
                         continue;
-                    QTest::addRow("%s, %s, %s", cut.first, reopened ? "reopened from the list" : "the page left open",
+                    QTest::addRow("%s, %s, %s", cut.first, signsOut ? between.first : "",
                                   refreshed ? "the lists refreshed before the Send" : "no refresh")
-                        << cut.second << reopened << refreshed;
+                        << cut.second << between.second << refreshed;
                 }
             }
         }
@@ -273,7 +312,7 @@ private slots:
     void theNextSendKeepsWhatThePageChanged()
     {
         QFETCH(Cut, cut);
-        QFETCH(bool, reopened);
+        QFETCH(Between, between);
         QFETCH(bool, refreshed);
         FieldsScene scene;
         QVERIFY(scene.sentThenSentElsewhere());
@@ -317,28 +356,13 @@ private slots:
         switch (cut) {
         case Cut::ListsRefused:
             scene.refreshRefused();
-            TRY_VERIFY(scene.signedOut());
-            scene.signIn(1, "T1");
-            scene.fixture.server.releaseHeld();
             break;
         case Cut::QueueAnswersRefused:
         case Cut::QueueUploadRefused:
             scene.queueOtherTask();
-            TRY_VERIFY(scene.signedOut());
-            scene.signIn(1, "T1");
-            scene.fixture.server.releaseHeld();
-            break;
-        case Cut::CopyRefused:
-        case Cut::UploadRefused:
-        case Cut::AnswersRefused:
-            TRY_VERIFY(scene.signedOut());
-            scene.signIn(1, "T1");
             break;
         case Cut::SignOut:
             scene.models->currentUserModel()->logout();
-            TRY_VERIFY(scene.signedOut());
-            scene.signIn(1, "T1");
-            scene.fixture.server.releaseHeld();
             break;
         case Cut::End:
             scene.restart();
@@ -350,29 +374,39 @@ private slots:
         case Cut::ListsRefusedWhileUploading:
             TRY_COMPARE(scene.fixture.requestCount(QStringLiteral("POST"), imagesPath), images + 1);
             scene.refreshRefused();
-            TRY_VERIFY(scene.signedOut());
-            scene.signIn(1, "T1");
-            scene.fixture.server.releaseHeld();
             break;
         case Cut::ListsRefusedWhileAnswering:
             TRY_COMPARE(scene.answerPosts(), posts + 1);
             scene.refreshRefused();
-            TRY_VERIFY(scene.signedOut());
-            scene.signIn(1, "T1");
+            break;
+        case Cut::CopyRefused:
             scene.fixture.server.releaseHeld();
             break;
+        case Cut::UploadRefused:
+        case Cut::AnswersRefused:
+            break;
         }
+        if (cut != Cut::End && cut != Cut::Drop)
+            scene.signInAgain(between);
+        // A file accepted after its sign-in ended leaves the rest of its send to the inspector.
+        const bool leftToInspector = cut == Cut::ListsRefusedWhileUploading && between == Between::Nothing;
+        if (leftToInspector)
+            TRY_VERIFY(!scene.told.filter(QStringLiteral("принят сервером")).isEmpty());
         // Whatever the sign-in's own roads send goes first; the server takes the last body it received.
-        TRY_VERIFY(UnsentExecutions::waitingOf(scene.executionId).waiting != UnsentExecutions::Waiting::ForNetwork);
+        if (!leftToInspector)
+            TRY_VERIFY(UnsentExecutions::waitingOf(scene.executionId).waiting != UnsentExecutions::Waiting::ForNetwork);
+        if (cut == Cut::QueueAnswersRefused || cut == Cut::QueueUploadRefused)
+            TRY_COMPARE(UnsentExecutions::waitingOf(8506).waiting, UnsentExecutions::Waiting::Nothing);
         if (scene.answerPosts() > posts)
             QVERIFY(scene.held.takeLastSend());
         if (refreshed)
             scene.refreshLists();
 
-        if (reopened)
-            scene.reopen();
-        else
+        // The inspector opens the task again from the list where the cut closed it.
+        if (cut == Cut::Drop)
             scene.showQuestion(0);
+        else
+            scene.reopen();
         QVERIFY(scene.field(100));
         QCOMPARE(scene.field(100)->property("answerLiveData").toString(), QStringLiteral("A-one"));
         QCOMPARE(scene.field(102)->property("answerLiveData").toBool(), true);
