@@ -389,7 +389,7 @@ private slots:
         if (cut != Cut::End && cut != Cut::Drop)
             scene.signInAgain(between);
         // A file accepted after its sign-in ended leaves the rest of its send to the inspector.
-        const bool leftToInspector = cut == Cut::ListsRefusedWhileUploading && between == Between::Nothing;
+        const bool leftToInspector = cut == Cut::ListsRefusedWhileUploading && between != Between::RepliesFirst;
         if (leftToInspector)
             TRY_VERIFY(!scene.told.filter(QStringLiteral("принят сервером")).isEmpty());
         // Whatever the sign-in's own roads send goes first; the server takes the last body it received.
