@@ -14,18 +14,27 @@
 namespace {
 
 /**
- * Execution 8505: chain 40 with question 7 (text 100, a tick 102) and question 8 (text 101, photos 103, text 104, which
- * only the other phone answers).
+ * Execution 8505: chain 40 with question 7 (text 100, a tick 102, ticks of three values 105) and question 8 (text 101,
+ * photos 103, text 104, which only the other phone answers).
  */
 const char content[] = R"({
   "execution": {"id": 8505, "stage_id": 1, "firstChainId": 40},
   "stages": [{"id": 1, "name": "stage"}],
+  "entities": [
+    {"id": 10, "entity_name": "works", "entity_values": [
+      {"id": 4, "name": "Кровля", "position": 1}, {"id": 5, "name": "Фасад", "position": 2},
+      {"id": 6, "name": "Подвал", "position": 3}]}],
+  "project_component_params": [
+    {"id": 2, "question_component_id": 105, "execution_id": 8505, "question_id": 7,
+     "params": {"list": {"entity_id": 10, "entity_ids": [4, 5, 6]}}}],
   "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
     "executionId": 8505, "questions": [
       {"id": 7, "title": "first", "position": 1, "question_components": [
         {"id": 100, "type": "text", "position": 1, "header": "one", "executionId": 8505, "questionId": 7,
          "chainId": 40, "stageId": 1},
         {"id": 102, "type": "confirm", "position": 2, "header": "tick", "executionId": 8505, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 105, "type": "check_box", "position": 3, "header": "works", "executionId": 8505, "questionId": 7,
          "chainId": 40, "stageId": 1}]},
       {"id": 8, "title": "second", "position": 2, "question_components": [
         {"id": 101, "type": "text", "position": 1, "header": "two", "executionId": 8505, "questionId": 8,
@@ -99,10 +108,11 @@ struct Expected
         return ServerHeldExecution::answerIn(body, componentId);
     }
 
-    static QList<int> photos(const QJsonObject &body)
+    /** The ids the answer of the component names (files, values ticked), in order. */
+    static QList<int> ids(const QJsonObject &body, int componentId)
     {
         QList<int> ids;
-        for (const QJsonValue &file : ServerHeldExecution::answerIn(body, 103).toArray())
+        for (const QJsonValue &file : ServerHeldExecution::answerIn(body, componentId).toArray())
             ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
         std::sort(ids.begin(), ids.end());
         return ids;
@@ -123,11 +133,13 @@ struct Expected
         if (!text(body, 102).toVariant().toBool())
             differing << QStringLiteral("102: not ticked");
         expect(104, QStringLiteral("B3"));
-        if (photos(body) != QList<int>({701, 801})) {
-            QStringList ids;
-            for (int id : photos(body))
-                ids << QString::number(id);
-            differing << QStringLiteral("103: [%1]").arg(ids.join(QLatin1Char(',')));
+        for (const auto &expected : {qMakePair(103, QList<int>({701, 801})), qMakePair(105, QList<int>({4, 6}))}) {
+            if (ids(body, expected.first) == expected.second)
+                continue;
+            QStringList named;
+            for (int id : ids(body, expected.first))
+                named << QString::number(id);
+            differing << QStringLiteral("%1: [%2]").arg(expected.first).arg(named.join(QLatin1Char(',')));
         }
         return differing.join(QLatin1String("; "));
     }
@@ -198,6 +210,7 @@ struct FieldsScene : NewerCopyScene
             return false;
         QJsonObject theirs = held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")},
                                           {104, QStringLiteral("B3")}});
+        theirs = ServerHeldExecution::withAnswer(theirs, 105, QJsonArray{5});
         held.take(ServerHeldExecution::withAnswer(theirs, 103, QJsonArray{801}));
         refreshLists();
         return learnedNewer();
@@ -206,10 +219,20 @@ struct FieldsScene : NewerCopyScene
     /** The page's two texts, the tick and a photo, each stored as its field stores it. */
     bool writeOnPage()
     {
-        if (!type(0, 100, QStringLiteral("A-one"), true) || !type(0, 102, true, true)
-            || !type(1, 101, QStringLiteral("A-two"), true))
+        if (!type(0, 100, QStringLiteral("A-one"), true) || !type(0, 102, true, true))
             return false;
-        return addPhoto(103);
+        // The first and the third value ticked, as the rows' boxes and the field's button store them.
+        BaseComponentViewModel *ticks = field(105);
+        if (!ticks || !QMetaObject::invokeMethod(ticks, "showAllChooserObjects"))
+            return false;
+        for (int row : {0, 2}) {
+            if (!QMetaObject::invokeMethod(ticks, "onCheckedChooser", Q_ARG(int, row))
+                || !QMetaObject::invokeMethod(ticks, "setAnswerLiveData", Q_ARG(int, row)))
+                return false;
+        }
+        if (!QMetaObject::invokeMethod(ticks, "onSaveButtonClicked") || ticks->hasUnstoredValue())
+            return false;
+        return type(1, 101, QStringLiteral("A-two"), true) && addPhoto(103);
     }
 
     /** The other task marked ready, and the queue started on it, as a Send without network leaves it. */
