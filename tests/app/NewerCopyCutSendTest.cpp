@@ -79,6 +79,8 @@ enum class Cut
     End,
     /** The connection drops in the middle of the copy's reply. */
     Drop,
+    /** The inspector leaves the task's page while the copy loads; the copy comes after. */
+    PageLeft,
     /** The copy is stored; the server refuses the token on the upload of this Send's photo. */
     UploadRefused,
     /** The copy is stored; while this Send's photo uploads, the server refuses the token on the lists' refresh. */
@@ -308,6 +310,7 @@ private slots:
             {"signed out while the copy loads", Cut::SignOut},
             {"the program's end while the copy loads", Cut::End},
             {"the connection dropped in the copy", Cut::Drop},
+            {"the page left while the copy loads", Cut::PageLeft},
             {"the copy stored, a 401 of the photo's upload", Cut::UploadRefused},
             {"the copy stored, a 401 of the lists while the photo uploads", Cut::ListsRefusedWhileUploading},
             {"the copy stored, a 401 of the answers", Cut::AnswersRefused},
@@ -317,7 +320,7 @@ private slots:
             {"the replies under way came, signed in again", Between::RepliesFirst},
             {"another inspector signed in and out, signed in again", Between::AnotherInspector}};
         for (const auto &cut : cuts) {
-            const bool signsOut = cut.second != Cut::End && cut.second != Cut::Drop;
+            const bool signsOut = cut.second != Cut::End && cut.second != Cut::Drop && cut.second != Cut::PageLeft;
             for (const auto &between : betweens) {
                 if (!signsOut && between.second != Between::Nothing)
                     continue;
@@ -394,6 +397,11 @@ private slots:
         case Cut::Drop:
             TRY_VERIFY(scene.told.filter(QStringLiteral("8505")).size() >= 1);
             break;
+        case Cut::PageLeft:
+            QVERIFY(scene.screen->leaveExecution());
+            scene.fixture.server.releaseHeld();
+            TRY_VERIFY(scene.told.filter(QStringLiteral("8505")).size() >= 1);
+            break;
         case Cut::ListsRefusedWhileUploading:
             TRY_COMPARE(scene.fixture.requestCount(QStringLiteral("POST"), imagesPath), images + 1);
             scene.refreshRefused();
@@ -409,7 +417,7 @@ private slots:
         case Cut::AnswersRefused:
             break;
         }
-        if (cut != Cut::End && cut != Cut::Drop)
+        if (cut != Cut::End && cut != Cut::Drop && cut != Cut::PageLeft)
             scene.signInAgain(between);
         // A file accepted after its sign-in ended leaves the rest of its send to the inspector.
         const bool leftToInspector = cut == Cut::ListsRefusedWhileUploading && between != Between::RepliesFirst;
