@@ -102,7 +102,7 @@ enum class Between
     AnotherInspector,
 };
 
-/** The page's field holds these values; what the other phone sent stays where the page changed nothing. */
+/** What a send after the cut holds: the page's values, and what the other phone sent where the page changed nothing. */
 struct Expected
 {
     static QJsonValue text(const QJsonObject &body, int componentId)
@@ -191,17 +191,7 @@ struct FieldsScene : NewerCopyScene
      */
     bool sentThenSentElsewhere()
     {
-        TaskItem task;
-        task.executionId = 8506;
-        task.taskSource = QStringLiteral("OUR_TASKS");
-        task.type = QStringLiteral("my");
-        task.name = QStringLiteral("Другая");
-        bool stored = false;
-        fixture.root->apiRepository()->getExecution(
-            8506,
-            [&](const ReserveData &data) { stored = fixture.root->localStorage()->saveReserveData(data, nullptr, true); },
-            [](const NetworkFailure &) {});
-        if (!fixture.root->taskRepository()->saveTasks({task}) || !QTest::qWaitFor([&] { return stored; }, EventWait::limitMs))
+        if (!take(8506, QStringLiteral("Другая")))
             return false;
         screen->loadDataAndBuildChains(8506, QStringLiteral("my"));
         if (!type(0, 120, QStringLiteral("other note"), true) || !addPhoto(121) || !screen->leaveExecution())

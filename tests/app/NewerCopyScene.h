@@ -83,26 +83,32 @@ struct NewerCopyScene
         TRY_COMPARE(signedIn.count(), 1);
     }
 
-    /** The task taken from the server and opened on its first question, as the task's page does. */
-    void open()
+    /** The own task of the execution listed, and its content taken from the server, as the task's page stores them. */
+    bool take(int id, const QString &name)
     {
         TaskItem task;
-        task.executionId = executionId;
+        task.executionId = id;
         task.taskSource = QStringLiteral("OUR_TASKS");
         task.type = QStringLiteral("my");
-        task.name = QStringLiteral("Проверка");
-        QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
+        task.name = name;
+        if (!fixture.root->taskRepository()->saveTasks({task}))
+            return false;
         bool stored = false;
         bool ended = false;
         fixture.root->apiRepository()->getExecution(
-            executionId,
+            id,
             [&](const ReserveData &data) {
                 stored = fixture.root->localStorage()->saveReserveData(data, nullptr, true);
                 ended = true;
             },
             [&](const NetworkFailure &) { ended = true; });
-        TRY_VERIFY(ended);
-        QVERIFY(stored);
+        return QTest::qWaitFor([&] { return ended; }, EventWait::limitMs) && stored;
+    }
+
+    /** The task taken from the server and opened on its first question, as the task's page does. */
+    void open()
+    {
+        QVERIFY(take(executionId, QStringLiteral("Проверка")));
         screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
         showQuestion(0);
     }
