@@ -160,7 +160,9 @@ struct FieldsScene : NewerCopyScene
                                 R"({"id":701,"url":"https:\/\/files.example\/701.jpg"})");
         fixture.server.setReply(QStringLiteral("POST"), otherImagesPath, 200,
                                 R"({"id":901,"url":"https:\/\/files.example\/901.jpg"})");
+        // The server gives the files its copy names: the other phone's, and this phone's once it took it.
         held.serveFile(801, MediaFiles::jpegWithExif());
+        held.serveFile(701, MediaFiles::jpegWithExif());
     }
 
     /** A shot on the photos' field of the question shown, as its camera button and the shot's end store it. */
@@ -291,6 +293,7 @@ private slots:
     {
         QTest::addColumn<Cut>("cut");
         QTest::addColumn<Between>("between");
+        QTest::addColumn<bool>("fromDetails");
         QTest::addColumn<bool>("refreshed");
         const QList<QPair<const char *, Cut>> cuts = {
             {"a 401 of the lists while the copy loads", Cut::ListsRefused},
@@ -315,11 +318,14 @@ private slots:
                 if (!signsOut && between.second != Between::Nothing)
                     continue;
                 for (const bool refreshed : {false, true}) {
-                    if (between.second != Between::Nothing && !refreshed)
-                        continue;
-                    QTest::addRow("%s, %s, %s", cut.first, signsOut ? between.first : "",
-                                  refreshed ? "the lists refreshed before the Send" : "no refresh")
-                        << cut.second << between.second << refreshed;
+                    for (const bool fromDetails : {false, true}) {
+                        if (between.second != Between::Nothing && (!refreshed || fromDetails))
+                            continue;
+                        QTest::addRow("%s, %s, %s, %s", cut.first, signsOut ? between.first : "",
+                                      refreshed ? "the lists refreshed before the Send" : "no refresh",
+                                      fromDetails ? "opened from the row's details page" : "opened on the device")
+                            << cut.second << between.second << fromDetails << refreshed;
+                    }
                 }
             }
         }
@@ -329,6 +335,7 @@ private slots:
     {
         QFETCH(Cut, cut);
         QFETCH(Between, between);
+        QFETCH(bool, fromDetails);
         QFETCH(bool, refreshed);
         FieldsScene scene;
         QVERIFY(scene.sentThenSentElsewhere());
@@ -424,7 +431,10 @@ private slots:
             scene.refreshLists();
 
         // The inspector opens the task again from the list where the cut closed it.
-        if (cut == Cut::Drop)
+        const QString listed = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId).value(0).type;
+        if (fromDetails)
+            QVERIFY2(scene.reopenFromDetails(), qPrintable(listed + QLatin1String(": ") + scene.told.join(QLatin1String(" | "))));
+        else if (cut == Cut::Drop)
             scene.showQuestion(0);
         else
             scene.reopen();

@@ -4,9 +4,12 @@
 #include "RootFixture.h"
 #include "ServerHeldExecution.h"
 
+#include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "storage/database/NewerServerCopies.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -182,6 +185,31 @@ struct NewerCopyScene
         screen->leaveExecution();
         screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
         showQuestion(0);
+    }
+
+    /**
+     * The task opened again as its list's row does: the row as stored selected, its details page loaded, and its
+     * Execute pressed until the task's page opens; then its first question shown. False where a step did not hold.
+     */
+    bool reopenFromDetails()
+    {
+        screen->leaveExecution();
+        const QList<TaskItem> rows = fixture.root->taskRepository()->getTasksByExecutionId(executionId);
+        TaskModel *tasks = models->taskModel();
+        if (rows.isEmpty() || !tasks->selectTask(executionId))
+            return false;
+        tasks->setCurrentTask(rows.first());
+        TaskDetailsViewModel *details = models->taskDetailsViewModel();
+        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
+        details->loadTaskFromTaskModel();
+        if (!QTest::qWaitFor([&] { return ready.count() >= 1; }, EventWait::limitMs))
+            return false;
+        QSignalSpy pushed(models->globalRouter(), &GlobalRouter::push);
+        details->onClickedExecuteButton();
+        if (!QTest::qWaitFor([&] { return pushed.count() >= 1; }, EventWait::limitMs))
+            return false;
+        showQuestion(0);
+        return true;
     }
 
     /** The last body the server took for the execution. */
