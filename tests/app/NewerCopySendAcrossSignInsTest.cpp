@@ -1,6 +1,4 @@
-#include "EventWait.h"
-#include "RootFixture.h"
-#include "ServerHeldExecution.h"
+#include "NewerCopyScene.h"
 #include "TestRegistry.h"
 
 #include "common/pages/InfoConnectionsModel.h"
@@ -32,17 +30,6 @@ const char content[] = R"({
          "chainId": 40, "stageId": 1}]}]}]
 })";
 
-const QString listsPath = QStringLiteral("/api/v1/actor/executions");
-
-/** The server's refusal of the token. */
-TestHttpServer::Reply refusedToken()
-{
-    TestHttpServer::Reply refused;
-    refused.status = 401;
-    refused.body = "{}";
-    return refused;
-}
-
 /** How the sign-in of the inspector who pressed Send ends while the server's newer copy loads. */
 enum class End
 {
@@ -60,127 +47,12 @@ enum class Next
     AnotherInspector,
 };
 
-/** The program as it is put together, with one own task whose newer copy another phone of the account sent. */
-struct NewerCopyScene
+/** The scene over execution 8504, whose two texts both phones answer. */
+struct TextsScene : NewerCopyScene
 {
-    RootFixture fixture;
-    ServerHeldExecution held{fixture.server, content};
-    Models *models = fixture.root->models();
-    TaskProgressViewModel *screen = models->taskProgressViewModel();
-    ComponentsViewModel *page = models->componentsViewModel();
-    QStringList told;
-
-    NewerCopyScene()
+    TextsScene()
+        : NewerCopyScene(content)
     {
-        listen();
-        fixture.storeSignedInInspector();
-        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
-                                R"({"filters":[],"global_filters":[]})");
-    }
-
-    void listen()
-    {
-        QObject::connect(models->infoConnectionsModel(), &InfoConnectionsModel::showMessage,
-                         [this](const QString &text, InfoConnectionsModel::MessageType) { told << text; });
-    }
-
-    /** The program ends and starts again on the same data folder. */
-    void restart()
-    {
-        fixture.root.reset();
-        fixture.root = std::make_unique<CompositionRoot>();
-        models = fixture.root->models();
-        screen = models->taskProgressViewModel();
-        page = models->componentsViewModel();
-        listen();
-    }
-
-    /** Signs in with the password, as the sign-in page does. */
-    void signIn(int id, const QByteArray &token)
-    {
-        LoginViewModel *login = models->loginViewModel();
-        QSignalSpy signedIn(login, &LoginViewModel::loggedInSuccessful);
-        fixture.replySignIn(id, token);
-        login->loginUser(QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p"));
-        TRY_COMPARE(signedIn.count(), 1);
-    }
-
-    /** The task taken from the server and opened on its first question, as the task's page does. */
-    void open()
-    {
-        TaskItem task;
-        task.executionId = executionId;
-        task.taskSource = QStringLiteral("OUR_TASKS");
-        task.type = QStringLiteral("my");
-        task.name = QStringLiteral("Проверка");
-        QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
-        bool stored = false;
-        bool ended = false;
-        fixture.root->apiRepository()->getExecution(
-            executionId,
-            [&](const ReserveData &data) {
-                stored = fixture.root->localStorage()->saveReserveData(data, nullptr, true);
-                ended = true;
-            },
-            [&](const NetworkFailure &) { ended = true; });
-        TRY_VERIFY(ended);
-        QVERIFY(stored);
-        screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        showQuestion(0);
-    }
-
-    void showQuestion(int question)
-    {
-        screen->setActiveQuestion(0, question);
-        page->reloadAll();
-    }
-
-    BaseComponentViewModel *field(int componentId)
-    {
-        for (int i = 0; i < page->componentModelsCount(); ++i) {
-            BaseComponentViewModel *shown = page->getComponentModel(i);
-            if (shown && shown->componentItem().key.componentId == componentId)
-                return shown;
-        }
-        return nullptr;
-    }
-
-    /** Types into the field of the question shown and saves it, as its button does when asked. */
-    bool type(int question, int componentId, const QString &text, bool save)
-    {
-        showQuestion(question);
-        BaseComponentViewModel *typed = field(componentId);
-        if (!typed)
-            return false;
-        typed->setProperty("answerLiveData", text);
-        if (save)
-            QMetaObject::invokeMethod(typed, "save");
-        return true;
-    }
-
-    int answerPosts() const { return fixture.requestCount(QStringLiteral("POST"), held.answersPath()); }
-    int contentGets() const { return fixture.requestCount(QStringLiteral("GET"), held.contentPath()); }
-
-    /** The page's Send, until the server took it. */
-    bool sendAndTake()
-    {
-        QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
-        screen->sendAnswers();
-        if (!QTest::qWaitFor([&] { return sent.count() == 1; }, EventWait::limitMs))
-            return false;
-        return held.takeLastSend();
-    }
-
-    /** The main list pulled down: the server lists the task completed when it took the latest send. */
-    void refreshLists()
-    {
-        TestHttpServer::Reply own;
-        own.body = R"({"executions_available":[],"executions_assigned":[]})";
-        fixture.server.setNextReply(QStringLiteral("POST"), listsPath, own);
-        fixture.server.setReply(QStringLiteral("POST"), listsPath, 200, held.completedList());
-        const int asked = fixture.requestCount(QStringLiteral("POST"), listsPath);
-        models->taskListModel()->refreshTasks();
-        TRY_VERIFY(fixture.requestCount(QStringLiteral("POST"), listsPath) >= asked + 2);
     }
 
     /**
@@ -194,19 +66,7 @@ struct NewerCopyScene
             return false;
         held.take(held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
         refreshLists();
-        return QTest::qWaitFor(
-            [] {
-                return NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable;
-            },
-            EventWait::limitMs);
-    }
-
-    /** The task opened again from the list, on the question of the text typed. */
-    void reopen()
-    {
-        screen->leaveExecution();
-        screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        showQuestion(0);
+        return learnedNewer();
     }
 
     /**
@@ -221,13 +81,6 @@ struct NewerCopyScene
             && ServerHeldExecution::answerIn(lastSent(), 101) == QJsonValue(QStringLiteral("B2"))
             && told.filter(QStringLiteral("Данные успешно отправлены")).size() == 1
             && UnsentExecutions::waitingOf(executionId).waiting == UnsentExecutions::Waiting::Nothing;
-    }
-
-    /** The last body the server took for the execution. */
-    QJsonObject lastSent() const
-    {
-        const QList<TestHttpServer::Request> sends = fixture.server.requests(QStringLiteral("POST"), held.answersPath());
-        return sends.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sends.last().body).object();
     }
 };
 
@@ -295,7 +148,7 @@ private slots:
         QFETCH(End, end);
         QFETCH(bool, saved);
         QFETCH(Next, next);
-        NewerCopyScene scene;
+        TextsScene scene;
         QVERIFY(scene.sentThenSentElsewhere());
         QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
         const int gets = scene.contentGets();
@@ -392,7 +245,7 @@ private slots:
     {
         QFETCH(Cut, cut);
         QFETCH(bool, saved);
-        NewerCopyScene scene;
+        TextsScene scene;
         QVERIFY(scene.sentThenSentElsewhere());
         QVERIFY(scene.type(0, 100, QStringLiteral("typed on A"), saved));
         const int posts = scene.answerPosts();
@@ -412,7 +265,7 @@ private slots:
         TRY_COMPARE(scene.contentGets(), gets + 1);
         switch (cut) {
         case Cut::AnotherRequestRefused:
-            scene.fixture.server.setNextReply(QStringLiteral("POST"), listsPath, refusedToken());
+            scene.fixture.server.setNextReply(QStringLiteral("POST"), executionsListPath(), refusedToken());
             scene.models->taskListModel()->refreshTasks();
             TRY_VERIFY(!scene.fixture.root->settingsStore()->hasAuthHeaders());
             scene.signIn(1, "T1");
@@ -469,7 +322,7 @@ private slots:
      */
     void aHeldSendOfOneInspectorMeetsAnothersLaterSend()
     {
-        NewerCopyScene scene;
+        TextsScene scene;
         scene.open();
         QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
         QVERIFY(scene.type(1, 101, QStringLiteral("A2"), true));
