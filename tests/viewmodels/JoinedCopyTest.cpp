@@ -22,7 +22,7 @@ public:
     enum class Rooms
     {
         TwoAdded,
-        /** Three added and the first removed again: the two left are at places 2 and 3. */
+        /** Three added and the first removed again: the two left move down to places 1 and 2. */
         FirstOfThreeRemoved,
     };
     Q_ENUM(Rooms)
@@ -142,8 +142,8 @@ private slots:
         if (rooms == Rooms::FirstOfThreeRemoved)
             QVERIFY(scene.removeFirstRoom());
         const QList<int> places = scene.roomPlaces();
-        // The removed room's place is never given again: the rooms left are the server's first and second.
-        QCOMPARE(places, rooms == Rooms::TwoAdded ? QList<int>({1, 2}) : QList<int>({2, 3}));
+        // The rooms left stand where the server will number them: first and second.
+        QCOMPARE(places, QList<int>({1, 2}));
         QVERIFY(scene.note(places.at(0), QStringLiteral("R1")));
         QVERIFY(scene.note(places.at(1), QStringLiteral("R2")));
         const QJsonObject own = scene.send();
