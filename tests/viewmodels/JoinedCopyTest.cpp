@@ -54,6 +54,7 @@ public:
     {
         CorrectsTheSecondThenRemovesTheFirst,
         AddsANotedRoomThenRemovesTheFirst,
+        AddsANotedRoomThenRemovesTheSecond,
         RemovesTheFirstThenCorrectsTheSecond,
     };
     Q_ENUM(OverTheCopy)
@@ -439,6 +440,8 @@ private slots:
         QTest::newRow("the second room's note corrected, then the first removed")
             << OverTheCopy::CorrectsTheSecondThenRemovesTheFirst;
         QTest::newRow("a room added and noted, then the first removed") << OverTheCopy::AddsANotedRoomThenRemovesTheFirst;
+        QTest::newRow("a room added and noted, then the second removed")
+            << OverTheCopy::AddsANotedRoomThenRemovesTheSecond;
         QTest::newRow("the first removed, then the second room's note corrected")
             << OverTheCopy::RemovesTheFirstThenCorrectsTheSecond;
     }
@@ -454,18 +457,21 @@ private slots:
         scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
 
-        QList<Room> expected{mine.at(1)};
+        const bool adds = work == OverTheCopy::AddsANotedRoomThenRemovesTheFirst
+            || work == OverTheCopy::AddsANotedRoomThenRemovesTheSecond;
+        QList<Room> expected{mine.at(work == OverTheCopy::AddsANotedRoomThenRemovesTheSecond ? 0 : 1)};
         switch (work) {
         case OverTheCopy::CorrectsTheSecondThenRemovesTheFirst:
             QVERIFY(scene.note(2, QStringLiteral("R2 corrected")));
             QVERIFY(scene.removeFirstRoom());
             expected.first().note = QStringLiteral("R2 corrected");
             break;
-        case OverTheCopy::AddsANotedRoomThenRemovesTheFirst: {
+        case OverTheCopy::AddsANotedRoomThenRemovesTheFirst:
+        case OverTheCopy::AddsANotedRoomThenRemovesTheSecond: {
             const int place = scene.addRoom();
             QCOMPARE(place, 3);
             QVERIFY(scene.note(place, QStringLiteral("R3 by A")));
-            QVERIFY(scene.removeFirstRoom());
+            QVERIFY(scene.removeRoom(work == OverTheCopy::AddsANotedRoomThenRemovesTheFirst ? 0 : 1));
             expected.append(Room{QString(), QStringLiteral("R3 by A")});
             break;
         }
@@ -475,14 +481,13 @@ private slots:
             expected.first().note = QStringLiteral("R2 corrected");
             break;
         }
-        QCOMPARE(scene.roomPlaces(), work == OverTheCopy::AddsANotedRoomThenRemovesTheFirst ? QList<int>({1, 2})
-                                                                                           : QList<int>({1}));
+        QCOMPARE(scene.roomPlaces(), adds ? QList<int>({1, 2}) : QList<int>({1}));
 
         const int before = scene.messages().size();
         const QJsonObject body = scene.send();
         QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
         // The room added is a room of the server's copy now, with the identity the phone holds for it there.
-        if (work == OverTheCopy::AddsANotedRoomThenRemovesTheFirst)
+        if (adds)
             expected.last().uuid = scene.storage()->getAnsweredComponent(42, 50, 2, 105).value(0).uuid;
         QVERIFY2(roomsOf(body) == expected,
                  qPrintable(QStringLiteral("sent %1, expected %2").arg(describe(roomsOf(body)), describe(expected))));
