@@ -124,6 +124,31 @@ private:
         return rooms;
     }
 
+    /**
+     * The note typed into the room at the index of the manager's list, opened from the list as the page opens it, and
+     * saved as its field saves it; the page's back returns to the manager's question.
+     */
+    static bool noteThroughTheList(RoomsScene &scene, int index, const QString &text)
+    {
+        BaseComponentViewModel *manager = scene.field(8, 104);
+        if (!manager)
+            return false;
+        invoke(manager, "onChainClicked", {-1, index});
+        BaseComponentViewModel *note = nullptr;
+        for (int i = 0; i < scene.components.componentModelsCount(); ++i) {
+            if (scene.components.getComponentModel(i)->componentItem().key.componentId == 105)
+                note = scene.components.getComponentModel(i);
+        }
+        if (!note)
+            return false;
+        note->setProperty("answerLiveData", text);
+        invoke(note, "save");
+        if (note->hasUnstoredValue())
+            return false;
+        invoke(&scene.progressModel, "onGoBack");
+        return true;
+    }
+
     static QString describePlaced(const QList<QPair<int, Room>> &rooms)
     {
         QStringList placed;
@@ -398,10 +423,15 @@ private slots:
             QVERIFY(scene.removeFirstRoom());
             --rooms;
         }
-        QVERIFY(noteEach(QStringLiteral("corrected at")));
+        // Each room of the manager's list corrected from the list: the list's order is that of the places, and of
+        // the server's numbers.
+        for (int index = 0; index < rooms; ++index)
+            QVERIFY(noteThroughTheList(scene, index, QStringLiteral("corrected at %1").arg(index + 1)));
         QVERIFY(!scene.send().isEmpty());
         QCOMPARE(scene.messages().last(), sentText);
         QVERIFY(standAsNumbered(rooms));
+        for (const auto &room : serverRooms(scene))
+            QCOMPARE(room.second.note, QStringLiteral("corrected at %1").arg(room.first));
 
         // Taken again from the executed list: the server's copy replaces the rows at the places it numbers.
         const QList<QPair<int, Room>> sent = phoneRooms(scene);
