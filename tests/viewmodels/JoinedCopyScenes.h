@@ -3,6 +3,8 @@
 #include "ServerCopyScenes.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
 #include <QUuid>
 
 /**
@@ -86,13 +88,79 @@ inline QJsonObject withRooms(const QJsonObject &answersBody, const QList<Room> &
                                            QJsonObject{{QStringLiteral("question_chains"), instances}});
 }
 
-/** The page with the rooms and photos of filesContent. */
+/** filesContent with a field of the type and id after the note in the room's question. */
+inline QJsonObject withRoomField(const QString &type, int componentId)
+{
+    QJsonObject content = QJsonDocument::fromJson(filesContent).object();
+    QJsonArray chains = content.value(QStringLiteral("question_chains")).toArray();
+    for (int c = 0; c < chains.size(); ++c) {
+        QJsonObject chain = chains.at(c).toObject();
+        if (chain.value(QStringLiteral("id")).toInt() != 50)
+            continue;
+        QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
+        QJsonObject question = questions.first().toObject();
+        QJsonArray components = question.value(QStringLiteral("question_components")).toArray();
+        components.append(QJsonObject{{QStringLiteral("id"), componentId}, {QStringLiteral("type"), type},
+                                      {QStringLiteral("position"), 2}, {QStringLiteral("header"), type},
+                                      {QStringLiteral("executionId"), 42}, {QStringLiteral("questionId"), 9},
+                                      {QStringLiteral("chainId"), 50}, {QStringLiteral("stageId"), 1}});
+        question.insert(QStringLiteral("question_components"), components);
+        questions.replace(0, question);
+        chain.insert(QStringLiteral("questions"), questions);
+        chains.replace(c, chain);
+    }
+    content.insert(QStringLiteral("question_chains"), chains);
+    return content;
+}
+
+/** filesContent with photos (106) in the room's question. */
+inline QByteArray roomPhotosContent()
+{
+    return QJsonDocument(withRoomField(QStringLiteral("gallery"), 106)).toJson(QJsonDocument::Compact);
+}
+
+/**
+ * filesContent with a manager (107) in the room's question that produces chain 60 ("item"), whose question 10 holds
+ * text 108.
+ */
+inline QByteArray roomItemsContent()
+{
+    QJsonObject content = withRoomField(QStringLiteral("chain_manager"), 107);
+    QJsonArray params = content.value(QStringLiteral("project_component_params")).toArray();
+    params.append(QJsonObject{
+        {QStringLiteral("id"), 2}, {QStringLiteral("question_component_id"), 107}, {QStringLiteral("execution_id"), 42},
+        {QStringLiteral("question_id"), 9},
+        {QStringLiteral("params"), QJsonObject{{QStringLiteral("produced_chain"),
+                                                QJsonObject{{QStringLiteral("question_chain_id"), 60}}}}}});
+    content.insert(QStringLiteral("project_component_params"), params);
+    QJsonArray chains = content.value(QStringLiteral("question_chains")).toArray();
+    const QJsonObject note{{QStringLiteral("id"), 108}, {QStringLiteral("type"), QStringLiteral("text")},
+                           {QStringLiteral("position"), 1}, {QStringLiteral("header"), QStringLiteral("item note")},
+                           {QStringLiteral("executionId"), 42}, {QStringLiteral("questionId"), 10},
+                           {QStringLiteral("chainId"), 60}, {QStringLiteral("stageId"), 1}};
+    chains.append(QJsonObject{
+        {QStringLiteral("id"), 60}, {QStringLiteral("name"), QStringLiteral("item")}, {QStringLiteral("stage_id"), 1},
+        {QStringLiteral("position"), 3}, {QStringLiteral("sort_type"), QStringLiteral("default")},
+        {QStringLiteral("executionId"), 42},
+        {QStringLiteral("questions"),
+         QJsonArray{QJsonObject{{QStringLiteral("id"), 10}, {QStringLiteral("title"), QStringLiteral("item")},
+                                {QStringLiteral("position"), 1}, {QStringLiteral("question_components"), QJsonArray{note}}}}}});
+    content.insert(QStringLiteral("question_chains"), chains);
+    return QJsonDocument(content).toJson(QJsonDocument::Compact);
+}
+
+/** The page with the rooms and photos of filesContent, or of the content given. */
 struct RoomsScene : FilesPageScene
 {
+    using FilesPageScene::FilesPageScene;
+
     /** The places of the rooms, as the manager's answer lists them. */
-    QList<int> roomPlaces()
+    QList<int> roomPlaces() { return producedPlaces(40, position(), 104); }
+
+    /** The places of the instances the manager of the component in the chain's instance at the place lists. */
+    QList<int> producedPlaces(int chainId, int place, int componentId)
     {
-        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 40, position(), 104);
+        const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, chainId, place, componentId);
         QList<int> places;
         if (rows.size() != 1)
             return places;
@@ -137,13 +205,19 @@ struct RoomsScene : FilesPageScene
                                                        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
     }
 
-    /** The task taken from its details with texts A1 and A2 and two rooms noted R1 and R2, sent; empty if it failed. */
-    QJsonObject sendTwoRooms()
+    /** The task taken from its details with texts A1 and A2 and two rooms noted R1 and R2; false if it failed. */
+    bool openWithTwoRooms()
     {
         open(Road::DetailsTake);
-        if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true)
-            || addRoom() < 0 || addRoom() < 0 || !note(roomPlaces().value(0), QStringLiteral("R1"))
-            || !note(roomPlaces().value(1), QStringLiteral("R2")))
+        return typeInto(7, 100, QStringLiteral("A1"), true) && typeInto(8, 101, QStringLiteral("A2"), true)
+            && addRoom() >= 0 && addRoom() >= 0 && note(roomPlaces().value(0), QStringLiteral("R1"))
+            && note(roomPlaces().value(1), QStringLiteral("R2"));
+    }
+
+    /** The same, sent; empty if it failed. */
+    QJsonObject sendTwoRooms()
+    {
+        if (!openWithTwoRooms())
             return QJsonObject();
         const QJsonObject body = send();
         return messages().value(messages().size() - 1) == sentText ? body : QJsonObject();
@@ -162,6 +236,73 @@ struct RoomsScene : FilesPageScene
     {
         const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
         return sends.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sends.last().body).object();
+    }
+
+    /** A shot on the photos' field of the room at the index, in the order of their places, opened from its manager. */
+    bool addRoomPhoto(int index)
+    {
+        const bool added = addPhoto(roomField(index, 106));
+        invoke(&progressModel, "onGoBack");
+        return added;
+    }
+
+    /** The field of the component in the room at the index, in the order of their places, opened from its manager. */
+    BaseComponentViewModel *roomField(int index, int componentId)
+    {
+        BaseComponentViewModel *manager = field(8, 104);
+        if (!manager)
+            return nullptr;
+        invoke(manager, "onChainClicked", {-1, index});
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
+                return components.getComponentModel(i);
+        }
+        return nullptr;
+    }
+
+    /** The places of the items of the room at the place, as its manager's answer lists them. */
+    QList<int> itemPlaces(int roomPlace) { return producedPlaces(50, roomPlace, 107); }
+
+    /** The Add of the manager in the room at the index; the item's place. */
+    int addItem(int index)
+    {
+        const int roomPlace = roomPlaces().value(index, -1);
+        const int before = itemPlaces(roomPlace).size();
+        BaseComponentViewModel *manager = roomField(index, 107);
+        if (!manager)
+            return -1;
+        invoke(manager, "onClickedAdd");
+        invoke(&progressModel, "onGoBack");
+        invoke(&progressModel, "onGoBack");
+        const QList<int> places = itemPlaces(roomPlace);
+        return places.size() == before + 1 ? places.last() : -1;
+    }
+
+    /** The note typed into the item at the place and saved, as its field saves it. */
+    bool itemNote(int place, const QString &text)
+    {
+        return progressInteractor.saveAnswerAndRebuild(ComponentIdItem(108, 60, place, 10, 42),
+                                                       QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    }
+
+    /** How many file rows name the path. */
+    static int rowsNaming(const QString &path)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM fileattachmentdata WHERE fileUrl = :path"));
+        query.bindValue(QStringLiteral(":path"), path);
+        if (!query.exec() || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
+    /** The path of the file the row of the component names, the first by id; empty when none does. */
+    static QString filePathOf(int componentId)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT fileUrl FROM fileattachmentdata WHERE componentId = :component ORDER BY id"));
+        query.bindValue(QStringLiteral(":component"), componentId);
+        return query.exec() && query.next() ? query.value(0).toString() : QString();
     }
 
     /** The server's ids of the photos the answer names. */

@@ -1,5 +1,7 @@
 #include "JoinedCopyScenes.h"
 
+#include "RefusedInserts.h"
+
 #include "interactors/progress/ServerCopyReload.h"
 
 using MetaCall::invoke;
@@ -68,6 +70,20 @@ public:
     };
     Q_ENUM(Mine)
 
+    /** Where the room with the photo goes, before the Send over the server's newer copy. */
+    enum class RoomGone
+    {
+        /** Removed on this phone. */
+        Here,
+        /** Removed on the other phone, this phone correcting a text. */
+        OnTheOtherPhone,
+        /** The same, the write of the correction over the copy refused once. */
+        OnTheOtherPhoneRefusedOnce,
+        /** Removed on the other phone, whose copy names the room's photo among the task's photos. */
+        OnTheOtherPhoneNamedElsewhere,
+    };
+    Q_ENUM(RoomGone)
+
 private:
     std::unique_ptr<FixedTimeZone> m_zone;
 
@@ -104,6 +120,22 @@ private:
         return notes;
     }
 
+    /** Each room of a send as "note: its items' notes". */
+    static QStringList itemNotesOf(const QJsonObject &answersBody)
+    {
+        QStringList rooms;
+        for (const QJsonValue &room : instancesOf(ServerHeldExecution::answerIn(answersBody, 104))) {
+            const QJsonObject wrapped{{QStringLiteral("question_chains"), QJsonArray{room}}};
+            QStringList items;
+            for (const QJsonValue &item : instancesOf(ServerHeldExecution::answerIn(wrapped, 107))) {
+                const QJsonObject wrappedItem{{QStringLiteral("question_chains"), QJsonArray{item}}};
+                items << ServerHeldExecution::answerIn(wrappedItem, 108).toString();
+            }
+            rooms << QStringLiteral("%1: %2").arg(roomOf(room.toObject()).note, items.join(QLatin1String(", ")));
+        }
+        return rooms;
+    }
+
     /** The phone's rooms by their places, in order: the uuid and note of each room's note. */
     static QList<QPair<int, Room>> phoneRooms(RoomsScene &scene)
     {
@@ -130,15 +162,7 @@ private:
      */
     static bool noteThroughTheList(RoomsScene &scene, int index, const QString &text)
     {
-        BaseComponentViewModel *manager = scene.field(8, 104);
-        if (!manager)
-            return false;
-        invoke(manager, "onChainClicked", {-1, index});
-        BaseComponentViewModel *note = nullptr;
-        for (int i = 0; i < scene.components.componentModelsCount(); ++i) {
-            if (scene.components.getComponentModel(i)->componentItem().key.componentId == 105)
-                note = scene.components.getComponentModel(i);
-        }
+        BaseComponentViewModel *note = scene.roomField(index, 105);
         if (!note)
             return false;
         note->setProperty("answerLiveData", text);
@@ -359,6 +383,141 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("B1")));
         QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("A2")));
         QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    /**
+     * The first of two rooms holds a photo this phone took and sent; the room is removed on either phone, and the
+     * Send over the server's newer copy applies it. The photo's file goes once the copy without the room is stored,
+     * unless a row still names it; while the write of that copy is refused, the phone's rows and the file stay.
+     */
+    void aRemovedRoomsPhotoLeavesTheDevice_data()
+    {
+        QTest::addColumn<RoomGone>("gone");
+        QTest::newRow("removed here") << RoomGone::Here;
+        QTest::newRow("removed on the other phone") << RoomGone::OnTheOtherPhone;
+        QTest::newRow("removed on the other phone, the write refused once") << RoomGone::OnTheOtherPhoneRefusedOnce;
+        QTest::newRow("removed on the other phone, which names the photo elsewhere")
+            << RoomGone::OnTheOtherPhoneNamedElsewhere;
+    }
+
+    void aRemovedRoomsPhotoLeavesTheDevice()
+    {
+        QFETCH(RoomGone, gone);
+        static const QByteArray content = roomPhotosContent();
+        RoomsScene scene(content.constData());
+        QVERIFY(scene.openWithTwoRooms());
+        QVERIFY(scene.addRoomPhoto(0));
+        const QString photo = RoomsScene::filePathOf(106);
+        QVERIFY(QFileInfo(photo).isFile());
+        const QJsonObject own = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        const QList<Room> mine = roomsOf(own);
+        QCOMPARE(notesOf(mine), QStringList({QStringLiteral("R1"), QStringLiteral("R2")}));
+
+        const bool namedElsewhere = gone == RoomGone::OnTheOtherPhoneNamedElsewhere;
+        QJsonObject theirs = withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")),
+                                       gone == RoomGone::Here ? mine : mine.mid(1));
+        if (namedElsewhere)
+            theirs = ServerHeldExecution::withAnswer(theirs, 102, QJsonArray{701});
+        scene.held.take(theirs);
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        if (gone == RoomGone::Here)
+            QVERIFY(scene.removeFirstRoom());
+        else
+            QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2 corrected"), true));
+
+        if (gone == RoomGone::OnTheOtherPhoneRefusedOnce) {
+            RefusedInserts refused(QStringLiteral("answeredcomponentdata"),
+                                   QStringLiteral("NEW.stringAnswer = 'A2 corrected'"));
+            QVERIFY(refused.isActive());
+            const QStringList told = scene.pressSendUntilTold();
+            QCOMPARE(told, QStringList({QStringLiteral("ERROR: ")
+                                        + ServerCopyReload::failedText(
+                                            42, QStringLiteral("не удалось сохранить их на устройстве"))}));
+            // Rolled back: the phone's rows as they were, the photo's row and file with them.
+            QCOMPARE(storedNotes(scene), QStringList({QStringLiteral("R1"), QStringLiteral("R2")}));
+            QCOMPARE(RoomsScene::rowsNaming(photo), 1);
+            QVERIFY(QFileInfo(photo).isFile());
+        }
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
+        QVERIFY2(roomsOf(body) == mine.mid(1), qPrintable(describe(roomsOf(body))));
+        QVERIFY2(roomsOf(scene.heldCopy()) == mine.mid(1), qPrintable(describe(roomsOf(scene.heldCopy()))));
+        QCOMPARE(storedNotes(scene), QStringList({QStringLiteral("R2")}));
+        QCOMPARE(RoomsScene::photosIn(body), namedElsewhere ? QList<int>({701}) : QList<int>());
+        // The file stays only with a row that names it.
+        QCOMPARE(RoomsScene::rowsNaming(photo), namedElsewhere ? 1 : 0);
+        QCOMPARE(QFileInfo(photo).isFile(), namedElsewhere);
+    }
+
+    /**
+     * A manager inside a room: this phone adds an item to the second room, or removes its item, after the lists marked
+     * the server's copy newer. That copy numbers each manager's items from 1 within its answer, so the items of two
+     * rooms cannot be told apart by their places once read: the Send sends the phone's rooms and items as it holds
+     * them, with words that say they replace the server's, and nothing of them is lost on the phone.
+     */
+    void itemsChangedInARoomGoAsThePhoneHoldsThem_data()
+    {
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("an item added") << true;
+        QTest::newRow("the item removed") << false;
+    }
+
+    void itemsChangedInARoomGoAsThePhoneHoldsThem()
+    {
+        QFETCH(bool, adds);
+        static const QByteArray content = roomItemsContent();
+        RoomsScene scene(content.constData());
+        QVERIFY(scene.openWithTwoRooms());
+        const QList<int> rooms = scene.roomPlaces();
+        QVERIFY(scene.itemNote(scene.addItem(0), QStringLiteral("I1")));
+        QVERIFY(scene.itemNote(scene.addItem(1), QStringLiteral("I2")));
+        const QJsonObject own = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        QCOMPARE(itemNotesOf(own), QStringList({QStringLiteral("R1: I1"), QStringLiteral("R2: I2")}));
+
+        scene.held.take(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        QStringList expected{QStringLiteral("R1: I1")};
+        if (adds) {
+            QVERIFY(scene.itemNote(scene.addItem(1), QStringLiteral("I3")));
+            expected << QStringLiteral("R2: I2, I3");
+        } else {
+            BaseComponentViewModel *manager = scene.roomField(1, 107);
+            QVERIFY(manager);
+            invoke(manager, "onClickedDelete", {-1, 0});
+            invoke(&scene.progressModel, "onGoBack");
+            QVERIFY(scene.itemPlaces(rooms.at(1)).isEmpty());
+            expected << QStringLiteral("R2: ");
+        }
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        QCOMPARE(scene.messages().mid(before),
+                 QStringList({QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42), sentText}));
+        QCOMPARE(itemNotesOf(body), expected);
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1")));
+        // The phone's rooms and items as it held them before the Send.
+        QStringList stored;
+        for (const int room : scene.roomPlaces()) {
+            QStringList items;
+            for (const int item : scene.itemPlaces(room)) {
+                const QList<AnsweredComponentData> rows = scene.storage()->getAnsweredComponent(42, 60, item, 108);
+                items << (rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size()));
+            }
+            const QList<AnsweredComponentData> note = scene.storage()->getAnsweredComponent(42, 50, room, 105);
+            stored << QStringLiteral("%1: %2").arg(note.value(0).stringAnswer, items.join(QLatin1String(", ")));
+        }
+        QCOMPARE(stored, expected);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 

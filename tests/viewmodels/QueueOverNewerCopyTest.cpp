@@ -278,6 +278,84 @@ private slots:
         TRY_VERIFY(scene.messages().contains(queueSentText));
     }
 
+    void theListsTellUnsentWorkTheServerHoldsNewer_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<bool>("otherPhone");
+        for (const bool queued : {false, true}) {
+            for (const bool otherPhone : {true, false}) {
+                QTest::addRow("%s, %s", queued ? "kept for the queue" : "saved, not sent",
+                              otherPhone ? "the other phone sent" : "nothing sent elsewhere")
+                    << queued << otherPhone;
+            }
+        }
+    }
+
+    void theListsTellUnsentWorkTheServerHoldsNewer()
+    {
+        // The phone's send is taken, the inspector corrects a text (and presses Send where the server cannot be
+        // reached, or does not); the other phone of the account sends; the lists' refresh learns of it.
+        QFETCH(bool, queued);
+        QFETCH(bool, otherPhone);
+        FilesPageScene scene;
+        // The queue sends under a sign-in only.
+        REQUIRE_WRITTEN(scene.settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("c"), QStringLiteral("token"), QStringLiteral("u7"))));
+        QVERIFY(scene.sendBothTexts(false));
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 again"), true));
+        if (queued) {
+            scene.client.api->setServerHost(refusingHost);
+            const QStringList told = scene.pressSendUntilTold();
+            scene.client.api->setServerHost(serverHost);
+            QVERIFY2(told.size() == 1 && told.first().contains(QStringLiteral("сразу же после появления доступа")),
+                     qPrintable(told.join('\n')));
+        }
+        if (otherPhone)
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        const int posts = scene.answerPosts();
+        int told = scene.messages().size();
+        scene.refreshLists();
+        const QString name = QStringLiteral("«Проверка» (№42)");
+        const QString closed = QStringLiteral("WARNING: ") + UnsentExecutions::closedWithUnsentText({name});
+        const QString newer = QStringLiteral("WARNING: ") + UnsentExecutions::newerOverUnsentText({name});
+        const QStringList listsTold = scene.messages().mid(told).filter(QStringLiteral("№42"));
+        QCOMPARE(listsTold, QStringList{otherPhone ? newer : closed});
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.stored(100), QStringLiteral("A1 again"));
+        // Told once: the next refresh says nothing more of it.
+        told = scene.messages().size();
+        scene.refreshLists();
+        QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("№42")), QStringList());
+
+        // Where the other phone's answers are on the server, nothing goes over them by itself: the work waits for
+        // the screen's Send, which says the phone's answers replace them.
+        told = scene.messages().size();
+        QTimer *retry = scene.progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        QVERIFY(retry && QMetaObject::invokeMethod(retry, "timeout"));
+        if (queued && !otherPhone) {
+            TRY_COMPARE(scene.answerPosts(), posts + 1);
+            const QByteArray last = scene.requests(QStringLiteral("POST"), scene.held.answersPath()).last().body;
+            QCOMPARE(ServerHeldExecution::answerIn(QJsonDocument::fromJson(last).object(), 100),
+                     QJsonValue(QStringLiteral("A1 again")));
+            TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+            return;
+        }
+        QTest::qWait(200);
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("№42")), QStringList());
+        QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
+
+        told = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1 again")));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("A2")));
+        QStringList sendTold{sentText};
+        if (otherPhone)
+            sendTold.prepend(QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42));
+        QCOMPARE(scene.messages().mid(told), sendTold);
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
     void aListOvertakenByTheOwnSendIsNoNews()
     {
         // The phone's first send is taken; a refresh is asked, and its list, which names that send's completion, is

@@ -638,8 +638,8 @@ struct FilesPageScene : OpenPageScene
 {
     QTemporaryDir scratch;
 
-    FilesPageScene()
-        : OpenPageScene(filesContent)
+    explicit FilesPageScene(const char *executionContent = filesContent)
+        : OpenPageScene(executionContent)
     {
         server().setReply(QStringLiteral("POST"), imagesPath, 200, R"({"id":701,"url":"https:\/\/files.example\/701.jpg"})");
         server().setReply(QStringLiteral("POST"), audiosPath, 200, R"({"id":702,"url":"https:\/\/files.example\/702.wav"})");
@@ -662,9 +662,11 @@ struct FilesPageScene : OpenPageScene
     }
 
     /** A shot on the photos' field, as its camera button and the shot's end store it. */
-    bool addPhoto()
+    bool addPhoto() { return addPhoto(field(8, 102)); }
+
+    /** The same on the field given. */
+    bool addPhoto(BaseComponentViewModel *photos)
     {
-        BaseComponentViewModel *photos = field(8, 102);
         if (!photos)
             return false;
         const int before = photos->property("attachmentsCount").toInt();

@@ -4,6 +4,7 @@
 #include "engine/answers/ValidationItem.h"
 #include "interactors/SignedInAccount.h"
 #include "interactors/progress/AnswerWrites.h"
+#include "interactors/progress/AttachmentFiles.h"
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/ServerCopyJoin.h"
 #include "model/content/answers/AnsweredComponentData.h"
@@ -19,12 +20,13 @@
 #include <memory>
 
 ServerCopyReload::ServerCopyReload(ApiRepository *api, LocalStorage *storage, SettingsStore *settings,
-                                   TaskProgress *taskProgress, AnswerWrites *writes)
+                                   TaskProgress *taskProgress, AnswerWrites *writes, AttachmentFiles *files)
     : m_api(api)
     , m_storage(storage)
     , m_settings(settings)
     , m_taskProgress(taskProgress)
     , m_writes(writes)
+    , m_files(files)
 {
 }
 
@@ -94,10 +96,14 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
             QStringList gone;
             ServerCopyJoin::Places addedPlaces;
             bool unjoinable = false;
+            QStringList released;
             SqlTransaction transaction;
+            // The server's files the phone's answers name: those the copy no longer names go with their rows.
+            const QList<int> serverFiles = m_storage->serverFilesNamed(executionId);
             bool stored = m_storage->saveReserveData(content, nullptr, true)
                 && m_taskProgress->buildFirstAnsweredChains(executionId)
-                && applyInstances(standing, producedChains, &addedPlaces, &unjoinable);
+                && applyInstances(standing, producedChains, &addedPlaces, &unjoinable, &released)
+                && m_storage->removeUnnamedFileRows(executionId, serverFiles, &released);
             if (stored && !unjoinable) {
                 for (const ServerCopyJoin::Placed &answer : join->place(producedChains, addedPlaces, &gone)) {
                     stored = stored
@@ -108,6 +114,9 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
                 }
             }
             if (stored && !unjoinable && gone.isEmpty() && transaction.commit()) {
+                // Only now that the copy is kept: rolled back, the rows would name files deleted.
+                for (const QString &file : qAsConst(released))
+                    m_files->removeUnnamedFile(file);
                 loaded(QString());
                 return;
             }
@@ -136,7 +145,8 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
 }
 
 bool ServerCopyReload::applyInstances(const NewerServerCopies::Standing &standing, const QSet<int> &producedChains,
-                                      ServerCopyJoin::Places *addedPlaces, bool *unjoinable)
+                                      ServerCopyJoin::Places *addedPlaces, bool *unjoinable,
+                                      QStringList *releasedFiles)
 {
     for (const NewerServerCopies::Instance &instance : standing.instances) {
         if (producedChains.contains(instance.manager.chainId)) {
@@ -162,10 +172,14 @@ bool ServerCopyReload::applyInstances(const NewerServerCopies::Standing &standin
         });
         if (held == chains.cend())
             continue;
-        // The files only the removed instance named stay on the device: the transaction may still roll back.
+        // The files only the removed instance named go once the whole copy is kept.
         QStringList released;
         if (!m_taskProgress->removeProducedChain(instance.manager, *held, &released))
             return false;
+        for (const QString &file : qAsConst(released)) {
+            if (!releasedFiles->contains(file))
+                releasedFiles->append(file);
+        }
     }
     for (const NewerServerCopies::Instance &instance : standing.instances) {
         if (!instance.added)

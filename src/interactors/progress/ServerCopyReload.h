@@ -11,6 +11,7 @@
 
 class AnswerWrites;
 class ApiRepository;
+class AttachmentFiles;
 class LocalStorage;
 class SettingsStore;
 class TaskProgress;
@@ -26,7 +27,7 @@ public:
     using ErrorCallback = ::ErrorCallback;
 
     ServerCopyReload(ApiRepository *api, LocalStorage *storage, SettingsStore *settings, TaskProgress *taskProgress,
-                     AnswerWrites *writes);
+                     AnswerWrites *writes, AttachmentFiles *files);
 
     /** What a Send of the execution meets (NewerServerCopies::standingOf). */
     NewerServerCopies::Standing standingOf(int executionId) const;
@@ -34,7 +35,9 @@ public:
     /**
      * Fetches the execution's content; in one transaction stores it over the phone's rows, builds its answered
      * chains as an opening does and applies to it what the page wrote since (ServerCopyJoin): each answer in its
-     * instance wherever the copy places it, files by file. loaded runs with an empty text once all of it is stored.
+     * instance wherever the copy places it, files by file. The file rows of the server's files the copy no longer
+     * names (their instance removed on either phone, say) go with it, and their files once all of it is kept. loaded
+     * runs with an empty text once all of it is stored.
      * Where an instance the page wrote to is not in the copy, storage stays as it was and loaded runs with what to
      * tell: the phone's answers go as it holds them. Any other failure, of the request or of a write, leaves storage
      * and the loaded chains as they were and runs error alone with what to tell, as does a write to the execution
@@ -56,15 +59,17 @@ private:
     /**
      * Applies the instances the page added or removed to the server's copy as stored now: one removed is taken out of
      * the copy where an answer of the copy carries one of its uuids (gone from it already, nothing is to do), one added
-     * is added after the copy's own, and addedPlaces gets its place there. Whether all of it was stored; unjoinable
-     * set where an instance's manager is itself in a produced chain, whose place the copy may give another instance.
+     * is added after the copy's own, and addedPlaces gets its place there; releasedFiles gets the files only a removed
+     * instance named. Whether all of it was stored; unjoinable set where an instance's manager is itself in a produced
+     * chain, whose place the copy may give another instance.
      */
     bool applyInstances(const NewerServerCopies::Standing &standing, const QSet<int> &producedChains,
-                        ServerCopyJoin::Places *addedPlaces, bool *unjoinable);
+                        ServerCopyJoin::Places *addedPlaces, bool *unjoinable, QStringList *releasedFiles);
 
     ApiRepository *m_api;
     LocalStorage *m_storage;
     SettingsStore *m_settings;
     TaskProgress *m_taskProgress;
     AnswerWrites *m_writes;
+    AttachmentFiles *m_files;
 };

@@ -67,7 +67,8 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_files(std::make_unique<AttachmentFiles>(paths, settings))
     , m_requests(std::make_unique<ExecutionServerRequests>(api, m_sender.get(), taskProgress, tasks))
     , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
-    , m_serverCopies(std::make_unique<ServerCopyReload>(api, storage, settings, taskProgress, m_writes.get()))
+    , m_serverCopies(std::make_unique<ServerCopyReload>(api, storage, settings, taskProgress, m_writes.get(),
+                                                            m_files.get()))
     , m_queuedSendCheck(std::make_unique<QueuedSendCheck>(api, tasks, settings))
 {
     AnswersSender *sender = m_sender.get();

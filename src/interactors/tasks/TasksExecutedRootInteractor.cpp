@@ -54,9 +54,24 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     if (!UnsentExecutions::recordListedDone(listed))
                         qWarning() << "The executions the server lists as done were not acknowledged";
                     const QList<int> holding = UnsentWorkGate::holdingUnsent(ids);
+                    QStringList newerOverUnsent;
                     for (const TaskItem &task : executed) {
                         if (holding.contains(task.executionId)) {
                             qInfo() << "Task" << task.executionId << "closed on the server holds unsent answers";
+                            // Completed later than the phone knows of: another phone's send, taken after this phone
+                            // took the content. What the phone wrote since cannot be told apart from what it took,
+                            // so its answers wait for the screen's Send, which says they replace the server's; the
+                            // completion is kept, so this is told once.
+                            if (task.completionTime > 0
+                                && task.completionTime > UnsentExecutions::knownCompletion(task.executionId)) {
+                                if (UnsentExecutions::holdForNewerCopy(task.executionId, task.completionTime)) {
+                                    newerOverUnsent << UnsentWorkGate::taskName(task);
+                                    toldClosed->insert(task.executionId);
+                                    continue;
+                                }
+                                qWarning() << "Execution" << task.executionId
+                                           << "was not recorded as newer on the server over its unsent answers";
+                            }
                             // Told once per task, not at every refresh.
                             if (!toldClosed->contains(task.executionId)) {
                                 toldClosed->insert(task.executionId);
@@ -93,6 +108,8 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                                 NetworkFailure::NotStored));
                         return;
                     }
+                    if (!newerOverUnsent.isEmpty() && told)
+                        told(UnsentExecutions::newerOverUnsentText(newerOverUnsent));
                     if (!untold.isEmpty() && told)
                         told(UnsentExecutions::closedWithUnsentText(untold));
                     if (success)

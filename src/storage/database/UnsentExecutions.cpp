@@ -471,3 +471,16 @@ QString UnsentExecutions::closedWithUnsentText(const QStringList &names)
                      .arg(name);
     return lines.join(QLatin1Char('\n'));
 }
+
+QString UnsentExecutions::newerOverUnsentText(const QStringList &names)
+{
+    QStringList lines;
+    for (const QString &name : names)
+        lines << QCoreApplication::translate("UnsentExecutions",
+                                             "Задание %1: на сервере более новые ответы, принятые после того, как "
+                                             "задание было загружено на телефон, а ваши ответы по нему не "
+                                             "отправлены. Они сохранены на телефоне и сами не отправятся: откройте "
+                                             "задание и нажмите «Отправить», ответы телефона заменят ответы сервера.")
+                     .arg(name);
+    return lines.join(QLatin1Char('\n'));
+}

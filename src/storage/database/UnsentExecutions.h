@@ -174,4 +174,9 @@ public:
 
     /** What the inspector is told when the server closed tasks whose answers are on the phone only, by their names. */
     static QString closedWithUnsentText(const QStringList &names);
+    /**
+     * What the inspector is told when the server took other answers for tasks, by their names, after the phone took
+     * them, while the phone holds answers of its own not sent.
+     */
+    static QString newerOverUnsentText(const QStringList &names);
 };

@@ -257,7 +257,6 @@ bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const Produce
     if (!answer)
         return false;
     answer->producedChains.removeOne(chain);
-    ExecutionDao *dao = executionDao();
     // The manager's answer and everything that hangs on the chain go together, or nothing does.
     SqlTransaction transaction;
     QSet<QPair<int, int>> removed;
@@ -266,16 +265,46 @@ bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const Produce
                              &namedFiles)
         || !closeUpInstances(key, *answer) || !saveAnswer(key, answer))
         return false;
+    if (!removeUnnamedFileRows(chain.executionId, namedFiles, releasedFiles) || !transaction.commit()) {
+        if (releasedFiles)
+            releasedFiles->clear();
+        return false;
+    }
+    return true;
+}
+
+QList<int> AnswerWriter::serverFilesNamed(int executionId) const
+{
+    ExecutionDao *dao = executionDao();
+    QList<int> named;
+    for (const AnsweredComponentData &row : dao->getAnsweredComponentsByExecution(executionId)) {
+        for (int id : attachmentIdsOf(row)) {
+            if (!named.contains(id))
+                named << id;
+        }
+    }
+    QList<int> onServer;
+    for (const FileAttachmentData &row : dao->getFileAttachmentsByIds(executionId, named)) {
+        if (row.toAttachmentItem().isOnServer())
+            onServer << row.id;
+    }
+    return onServer;
+}
+
+bool AnswerWriter::removeUnnamedFileRows(int executionId, const QList<int> &ids, QStringList *releasedFiles)
+{
+    ExecutionDao *dao = executionDao();
+    SqlTransaction transaction;
     // A file row another answer still names stays with it.
     QSet<int> stillNamed;
-    for (const AnsweredComponentData &row : dao->getAnsweredComponentsByExecution(chain.executionId))
+    for (const AnsweredComponentData &row : dao->getAnsweredComponentsByExecution(executionId))
         stillNamed.unite(attachmentIdsOf(row));
     QList<int> unnamed;
-    for (int id : qAsConst(namedFiles)) {
+    for (int id : ids) {
         if (!stillNamed.contains(id) && !unnamed.contains(id))
             unnamed << id;
     }
-    const QList<FileAttachmentData> rows = dao->getFileAttachmentsByIds(chain.executionId, unnamed);
+    const QList<FileAttachmentData> rows = dao->getFileAttachmentsByIds(executionId, unnamed);
     for (const FileAttachmentData &row : rows) {
         if (!dao->deleteFileAttachment(row))
             return false;

@@ -54,6 +54,18 @@ public:
     [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
                                            QStringList *releasedFiles = nullptr);
     /**
+     * The file rows the execution's answers name whose files the server holds: what a copy of the server's, stored
+     * over these answers, may no longer name. A file the server does not hold is the only copy of the inspector's
+     * work, and is never among them.
+     */
+    QList<int> serverFilesNamed(int executionId) const;
+    /**
+     * Deletes, in one write, the file rows among ids that no answer of the execution names; releasedFiles gets (after
+     * what it held) their files no row names any more, for the caller to delete once the write is kept. False, with
+     * nothing changed, when refused.
+     */
+    [[nodiscard]] bool removeUnnamedFileRows(int executionId, const QList<int> &ids, QStringList *releasedFiles);
+    /**
      * Removes every answer of the execution with what hangs on it (track points, the sign requests of its
      * documents), in one write; the file rows stay for the caller. False, with nothing changed, when refused.
      */

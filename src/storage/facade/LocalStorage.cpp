@@ -465,6 +465,16 @@ bool LocalStorage::removeProducedChain(const ComponentIdItem &key, const Produce
     return m_writer.removeProducedChain(key, chain, releasedFiles);
 }
 
+QList<int> LocalStorage::serverFilesNamed(int executionId) const
+{
+    return m_writer.serverFilesNamed(executionId);
+}
+
+bool LocalStorage::removeUnnamedFileRows(int executionId, const QList<int> &ids, QStringList *releasedFiles)
+{
+    return m_writer.removeUnnamedFileRows(executionId, ids, releasedFiles);
+}
+
 QList<EntityValueData> LocalStorage::getEntityValues(int executionId, int componentId) const
 {
     return m_answers.getEntityValues(executionId, componentId);

@@ -224,6 +224,10 @@ public:
     /** See AnswerWriter::removeProducedChain. */
     [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
                                            QStringList *releasedFiles = nullptr);
+    /** See AnswerWriter::serverFilesNamed. */
+    QList<int> serverFilesNamed(int executionId) const;
+    /** See AnswerWriter::removeUnnamedFileRows. */
+    [[nodiscard]] bool removeUnnamedFileRows(int executionId, const QList<int> &ids, QStringList *releasedFiles);
     QList<EntityValueData> getEntityValues(int executionId, int componentId) const;
     QList<EntityValueData> getEntityValuesBySId(const QString &sExecutionId, int componentId) const;
 
