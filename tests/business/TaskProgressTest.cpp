@@ -395,10 +395,11 @@ private slots:
         QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first(), stored);
         QCOMPARE(UnsentExecutions::standingOf(5).revision, revision);
 
+        // The second moves down to the first one's place, where the server will number it.
         QCOMPARE(positionsOf(m_progress->removeProducedChain(managerKey, m_progress->producedChains(managerKey).first())),
-                 QList<int>{2});
-        QCOMPARE(storedText(5, 7, 1, 700), QStringLiteral("<none>"));
-        QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, QVector<QVariant>{2});
+                 QList<int>{1});
+        QCOMPARE(storedText(5, 7, 2, 700), QStringLiteral("<none>"));
+        QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, QVector<QVariant>{1});
         QVERIFY(*UnsentExecutions::standingOf(5).revision > *revision);
     }
 };

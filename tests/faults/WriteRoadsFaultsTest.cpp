@@ -598,6 +598,12 @@ QMap<QString, ManagerRoad> managerRoads()
         QCOMPARE(toldAnswerNotStored(s), 1);
     };
     roads.insert(QStringLiteral("chain manager delete"), remove);
+
+    // The chain after the deleted one moves down to its place: a refused move keeps both where they were.
+    ManagerRoad closeUp = remove;
+    closeUp.refusedWhen = QStringLiteral("NEW.id = 700 AND NEW.answeredPosition = 1");
+    closeUp.refusedEvent = QStringLiteral("INSERT");
+    roads.insert(QStringLiteral("chain manager delete, the chain after it moved"), closeUp);
     return roads;
 }
 

@@ -247,7 +247,13 @@ private slots:
         QCOMPARE(reopened.getAnsweredGeoPoints(key).first().coordinate(), qMakePair(1.0, 2.0));
     }
 
-    void producedChainIsAddedAfterTheLargestPosition()
+    /**
+     * A manager's instances stand at 1..n in their order, the numbers a send gives them on the server, whatever chains
+     * the execution holds at other places: a new one takes the next place, and those after a removed one move down
+     * with their answers, leaving nothing at the place they left. Places an older release left apart are closed up at
+     * the next removal; until then a new instance goes after every other place, as it did.
+     */
+    void producedChainsStandAtOneToNInTheirOrder()
     {
         const ReserveData reserve = content();
         AnsweredComponentData manager = answeredRow(reserve.components.at(3), 0);
@@ -257,8 +263,8 @@ private slots:
         storeAnsweredChains(reserve, {manager});
         const ComponentIdItem key = keyOf(manager);
 
-        QCOMPARE(m_storage->addProducedChain(key, 3), 4);
-        const QList<AnsweredComponentData> produced = m_storage->getChainAnsweredComponents(5, 3, 4);
+        QCOMPARE(m_storage->addProducedChain(key, 3), 1);
+        const QList<AnsweredComponentData> produced = m_storage->getChainAnsweredComponents(5, 3, 1);
         QCOMPARE(produced.size(), 2);
         for (const AnsweredComponentData &row : produced) {
             QCOMPARE(row.minDurationMSec, qint64(-2147483648LL));
@@ -267,23 +273,43 @@ private slots:
             QCOMPARE(row.endTime, qint64(0));
         }
         // The nested manager names the chain its parameters produce.
-        const AnsweredComponentData nested = m_storage->getAnsweredComponent(5, 3, 4, 32).value(0);
+        const AnsweredComponentData nested = m_storage->getAnsweredComponent(5, 3, 1, 32).value(0);
         QCOMPARE(nested.numericAnswer, boost::optional<double>(3));
-        QCOMPARE(m_storage->getAnsweredQuestionsAtPositions(5, 3, {4}).size(), 1);
+        QCOMPARE(m_storage->getAnsweredQuestionsAtPositions(5, 3, {1}).size(), 1);
 
         const AnsweredComponentData stored = storedRow(13);
-        QCOMPARE(stored.listAnswer, (QVector<QVariant>{4}));
+        QCOMPARE(stored.listAnswer, (QVector<QVariant>{1}));
         QCOMPARE(stored.isChainCheckedAnswer, (QList<bool>{true}));
         QCOMPARE(stored.numericAnswer, boost::optional<double>(3));
         QCOMPARE(stored.geoValue, manager.geoValue);
 
-        QCOMPARE(m_storage->addProducedChain(key, 3), 5);
-        const auto answer = m_storage->getComponentItem(5, 1, 0, 13)->answer.dynamicCast<ChainManagerAnswer>();
+        QCOMPARE(m_storage->addProducedChain(key, 3), 2);
+        const QString second = m_storage->getAnsweredComponent(5, 3, 2, 31).value(0).uuid;
+        auto answer = m_storage->getComponentItem(5, 1, 0, 13)->answer.dynamicCast<ChainManagerAnswer>();
         QCOMPARE(answer->producedChains.size(), 2);
         QVERIFY(m_storage->removeProducedChain(key, answer->producedChains.first()));
-        QVERIFY(m_storage->getChainAnsweredComponents(5, 3, 4).isEmpty());
-        QCOMPARE(m_storage->getChainAnsweredComponents(5, 3, 5).size(), 2);
-        QCOMPARE(storedRow(13).listAnswer, (QVector<QVariant>{5}));
+        QCOMPARE(m_storage->getAnsweredComponent(5, 3, 1, 31).value(0).uuid, second);
+        QCOMPARE(m_storage->getChainAnsweredComponents(5, 3, 1).size(), 2);
+        QVERIFY(m_storage->getChainAnsweredComponents(5, 3, 2).isEmpty());
+        QVERIFY(m_storage->getAnsweredChains(5, 3, {2}).isEmpty());
+        QVERIFY(m_storage->getAnsweredQuestionsAtPositions(5, 3, {2}).isEmpty());
+        QCOMPARE(storedRow(13).listAnswer, (QVector<QVariant>{1}));
+
+        // An instance an older release placed after the execution's others, at 4.
+        QVERIFY(m_storage->saveAnsweredChain({answeredChain(3, 4)}, {answeredQuestion(301, 3, 4)},
+                                             {answeredRow(reserve.components.at(5), 4)}));
+        AnsweredComponentData apart = storedRow(13);
+        apart.listAnswer = {1, 4};
+        QVERIFY(m_storage->saveAnsweredComponents({apart}));
+        QCOMPARE(m_storage->addProducedChain(key, 3), 5);
+        answer = m_storage->getComponentItem(5, 1, 0, 13)->answer.dynamicCast<ChainManagerAnswer>();
+        std::sort(answer->producedChains.begin(), answer->producedChains.end());
+        QVERIFY(m_storage->removeProducedChain(key, answer->producedChains.first()));
+        QCOMPARE(storedRow(13).listAnswer, (QVector<QVariant>{1, 2}));
+        QCOMPARE(m_storage->getAnsweredComponent(5, 3, 1, 31).value(0).uuid, QStringLiteral("uuid-31-4"));
+        QCOMPARE(m_storage->getChainAnsweredComponents(5, 3, 2).size(), 2);
+        for (const int left : {4, 5})
+            QVERIFY(m_storage->getChainAnsweredComponents(5, 3, left).isEmpty());
 
         // Keys that hold no chain manager add nothing.
         MessageCatcher catcher;

@@ -78,8 +78,10 @@ private slots:
 
         call(manager, "onClickedDelete", {0, 0});
         QCOMPARE(manager->property("chainSize").toInt(), 2);
-        QVERIFY(fixture.progressInteractor.chainAnsweredComponents(7, positions.at(0)).isEmpty());
+        // The two left move down a place: nothing stands at the last one.
+        QVERIFY(!fixture.progressInteractor.chainAnsweredComponents(7, positions.at(0)).isEmpty());
         QVERIFY(!fixture.progressInteractor.chainAnsweredComponents(7, positions.at(1)).isEmpty());
+        QVERIFY(fixture.progressInteractor.chainAnsweredComponents(7, positions.at(2)).isEmpty());
         // The indexes stay where they were: index 2 is now past the end.
         QVERIFY(!call(manager, "canGoNext").toBool());
 
@@ -87,7 +89,8 @@ private slots:
         manager = fixture.manager();
         call(manager, "setGroupAndChainIndexes", {0, 1});
         call(manager, "onGoNext");
-        QCOMPARE(fixture.openChain(), qMakePair(7, positions.at(2)));
+        // The third chain, at the second place now.
+        QCOMPARE(fixture.openChain(), qMakePair(7, positions.at(1)));
     }
 
     void addedChainIsOpenedAndWalked()

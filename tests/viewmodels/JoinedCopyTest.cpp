@@ -24,7 +24,7 @@ public:
     enum class Rooms
     {
         TwoAdded,
-        /** Three added and the first removed again: the two left are at places 2 and 3. */
+        /** Three added and the first removed again: the two left move down to places 1 and 2. */
         FirstOfThreeRemoved,
     };
     Q_ENUM(Rooms)
@@ -39,6 +39,27 @@ public:
         CorrectedTheFirstNote,
     };
     Q_ENUM(Other)
+
+    /** What this phone did with its rooms, before its first send and between its sends. */
+    enum class RoomsWork
+    {
+        TwoKept,
+        OneAddedAfterTheSend,
+        FirstOfTwoRemovedAfterTheSend,
+        FirstOfThreeRemovedBeforeTheSend,
+        MiddleOfThreeRemovedBeforeTheSend,
+    };
+    Q_ENUM(RoomsWork)
+
+    /** What this phone does over the server's newer copy, in this order. */
+    enum class OverTheCopy
+    {
+        CorrectsTheSecondThenRemovesTheFirst,
+        AddsANotedRoomThenRemovesTheFirst,
+        AddsANotedRoomThenRemovesTheSecond,
+        RemovesTheFirstThenCorrectsTheSecond,
+    };
+    Q_ENUM(OverTheCopy)
 
     /** What this phone does to the rooms after the lists marked the server's copy newer. */
     enum class Mine
@@ -115,6 +136,51 @@ private:
         return rooms;
     }
 
+    /** The phone's rooms by their places, in order: the uuid and note of each room's note. */
+    static QList<QPair<int, Room>> phoneRooms(RoomsScene &scene)
+    {
+        QList<QPair<int, Room>> rooms;
+        for (const int place : scene.roomPlaces()) {
+            const AnsweredComponentData note = scene.storage()->getAnsweredComponent(42, 50, place, 105).value(0);
+            rooms << qMakePair(place, Room{note.uuid, note.stringAnswer});
+        }
+        return rooms;
+    }
+
+    /** The rooms of the server's copy by the numbers it gives them, in its order. */
+    static QList<QPair<int, Room>> serverRooms(RoomsScene &scene)
+    {
+        QList<QPair<int, Room>> rooms;
+        for (const QJsonValue &instance : instancesOf(ServerHeldExecution::answerIn(scene.heldCopy(), 104)))
+            rooms << qMakePair(instance.toObject().value(QStringLiteral("position")).toInt(), roomOf(instance.toObject()));
+        return rooms;
+    }
+
+    /**
+     * The note typed into the room at the index of the manager's list, opened from the list as the page opens it, and
+     * saved as its field saves it; the page's back returns to the manager's question.
+     */
+    static bool noteThroughTheList(RoomsScene &scene, int index, const QString &text)
+    {
+        BaseComponentViewModel *note = scene.roomField(index, 105);
+        if (!note)
+            return false;
+        note->setProperty("answerLiveData", text);
+        invoke(note, "save");
+        if (note->hasUnstoredValue())
+            return false;
+        invoke(&scene.progressModel, "onGoBack");
+        return true;
+    }
+
+    static QString describePlaced(const QList<QPair<int, Room>> &rooms)
+    {
+        QStringList placed;
+        for (const auto &room : rooms)
+            placed << QStringLiteral("%1: %2 (%3)").arg(room.first).arg(room.second.note, room.second.uuid);
+        return placed.join(QLatin1String(", "));
+    }
+
     static QStringList notesOf(const QList<Room> &rooms)
     {
         QStringList notes;
@@ -174,8 +240,8 @@ private slots:
         if (rooms == Rooms::FirstOfThreeRemoved)
             QVERIFY(scene.removeFirstRoom());
         const QList<int> places = scene.roomPlaces();
-        // The removed room's place is never given again: the rooms left are the server's first and second.
-        QCOMPARE(places, rooms == Rooms::TwoAdded ? QList<int>({1, 2}) : QList<int>({2, 3}));
+        // The rooms left stand where the server will number them: first and second.
+        QCOMPARE(places, QList<int>({1, 2}));
         QVERIFY(scene.note(places.at(0), QStringLiteral("R1")));
         QVERIFY(scene.note(places.at(1), QStringLiteral("R2")));
         const QJsonObject own = scene.send();
@@ -453,6 +519,171 @@ private slots:
         }
         QCOMPARE(stored, expected);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    /**
+     * Whatever this phone added and removed, before its first send or between sends, each room stands at the place the
+     * server numbers it after the send (its order in the send from 1): after the send, after the copy is taken again
+     * from the executed list, and after the other phone removed a room and this phone took that copy. A note corrected
+     * at a place lands in the room the server holds at that number.
+     */
+    void roomsStandWhereTheServerNumbersThem_data()
+    {
+        QTest::addColumn<RoomsWork>("work");
+        QTest::newRow("two rooms kept") << RoomsWork::TwoKept;
+        QTest::newRow("a room added after the send") << RoomsWork::OneAddedAfterTheSend;
+        QTest::newRow("the first of two removed after the send") << RoomsWork::FirstOfTwoRemovedAfterTheSend;
+        QTest::newRow("the first of three removed before the first send") << RoomsWork::FirstOfThreeRemovedBeforeTheSend;
+        QTest::newRow("the middle of three removed before the first send") << RoomsWork::MiddleOfThreeRemovedBeforeTheSend;
+    }
+
+    void roomsStandWhereTheServerNumbersThem()
+    {
+        QFETCH(RoomsWork, work);
+        RoomsScene scene;
+        const auto noteEach = [&scene](const QString &prefix) {
+            for (const int place : scene.roomPlaces()) {
+                if (!scene.note(place, QStringLiteral("%1 %2").arg(prefix).arg(place)))
+                    return false;
+            }
+            return true;
+        };
+        const auto standAsNumbered = [&scene](int rooms) {
+            QList<int> places;
+            for (int place = 1; place <= rooms; ++place)
+                places << place;
+            const QList<QPair<int, Room>> phone = phoneRooms(scene);
+            const QList<QPair<int, Room>> server = serverRooms(scene);
+            if (scene.roomPlaces() == places && phone == server)
+                return true;
+            qWarning().noquote() << "the phone holds" << describePlaced(phone) << "; the server" << describePlaced(server);
+            return false;
+        };
+
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QVERIFY(scene.typeInto(8, 101, QStringLiteral("A2"), true));
+        const bool three = work == RoomsWork::FirstOfThreeRemovedBeforeTheSend
+            || work == RoomsWork::MiddleOfThreeRemovedBeforeTheSend;
+        for (int added = 0; added < (three ? 3 : 2); ++added)
+            QVERIFY(scene.addRoom() >= 0);
+        if (three)
+            QVERIFY(scene.removeRoom(work == RoomsWork::FirstOfThreeRemovedBeforeTheSend ? 0 : 1));
+        QVERIFY(noteEach(QStringLiteral("noted at")));
+        QVERIFY(!scene.send().isEmpty());
+        QCOMPARE(scene.messages().last(), sentText);
+        QVERIFY(standAsNumbered(2));
+
+        int rooms = 2;
+        if (work == RoomsWork::OneAddedAfterTheSend) {
+            QVERIFY(scene.addRoom() >= 0);
+            ++rooms;
+        } else if (work == RoomsWork::FirstOfTwoRemovedAfterTheSend) {
+            QVERIFY(scene.removeFirstRoom());
+            --rooms;
+        }
+        // Each room of the manager's list corrected from the list: the list's order is that of the places, and of
+        // the server's numbers.
+        for (int index = 0; index < rooms; ++index)
+            QVERIFY(noteThroughTheList(scene, index, QStringLiteral("corrected at %1").arg(index + 1)));
+        QVERIFY(!scene.send().isEmpty());
+        QCOMPARE(scene.messages().last(), sentText);
+        QVERIFY(standAsNumbered(rooms));
+        for (const auto &room : serverRooms(scene))
+            QCOMPARE(room.second.note, QStringLiteral("corrected at %1").arg(room.first));
+
+        // Taken again from the executed list: the server's copy replaces the rows at the places it numbers.
+        const QList<QPair<int, Room>> sent = phoneRooms(scene);
+        scene.open(Road::ExecutedList);
+        QCOMPARE(phoneRooms(scene), sent);
+
+        // The other phone removes the first room and corrects the last; this phone takes that copy and corrects the
+        // note at the first place: it lands in the room the server holds first.
+        QList<Room> theirs;
+        for (const auto &room : sent)
+            theirs << room.second;
+        theirs.removeFirst();
+        if (!theirs.isEmpty())
+            theirs.last().note = QStringLiteral("by the other phone");
+        scene.held.take(withRooms(scene.lastSend(), theirs));
+        scene.open(Road::ExecutedList);
+        QVERIFY(standAsNumbered(rooms - 1));
+        if (theirs.isEmpty())
+            return;
+        QVERIFY(scene.note(1, QStringLiteral("corrected again")));
+        QVERIFY(!scene.send().isEmpty());
+        QCOMPARE(scene.messages().last(), sentText);
+        theirs.first().note = QStringLiteral("corrected again");
+        QVERIFY2(roomsOf(scene.heldCopy()) == theirs, qPrintable(describe(roomsOf(scene.heldCopy()))));
+        QVERIFY(standAsNumbered(rooms - 1));
+    }
+
+    /**
+     * Over the server's newer copy, what this phone saved in a room, and a room it added, follow the room when a
+     * removal moves it down a place: the Send joins the correction into that room and adds the added one, the other
+     * phone's value kept.
+     */
+    void aRemovalOverANewerCopyMovesWhatThePageDidInTheRoomsAfterIt_data()
+    {
+        QTest::addColumn<OverTheCopy>("work");
+        QTest::newRow("the second room's note corrected, then the first removed")
+            << OverTheCopy::CorrectsTheSecondThenRemovesTheFirst;
+        QTest::newRow("a room added and noted, then the first removed") << OverTheCopy::AddsANotedRoomThenRemovesTheFirst;
+        QTest::newRow("a room added and noted, then the second removed")
+            << OverTheCopy::AddsANotedRoomThenRemovesTheSecond;
+        QTest::newRow("the first removed, then the second room's note corrected")
+            << OverTheCopy::RemovesTheFirstThenCorrectsTheSecond;
+    }
+
+    void aRemovalOverANewerCopyMovesWhatThePageDidInTheRoomsAfterIt()
+    {
+        QFETCH(OverTheCopy, work);
+        RoomsScene scene;
+        const QJsonObject own = scene.sendTwoRooms();
+        QVERIFY(!own.isEmpty());
+        const QList<Room> mine = roomsOf(own);
+        scene.held.take(withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")), mine));
+        scene.refreshLists();
+        QCOMPARE(scene.listType(), QStringLiteral("executed"));
+
+        const bool adds = work == OverTheCopy::AddsANotedRoomThenRemovesTheFirst
+            || work == OverTheCopy::AddsANotedRoomThenRemovesTheSecond;
+        QList<Room> expected{mine.at(work == OverTheCopy::AddsANotedRoomThenRemovesTheSecond ? 0 : 1)};
+        switch (work) {
+        case OverTheCopy::CorrectsTheSecondThenRemovesTheFirst:
+            QVERIFY(scene.note(2, QStringLiteral("R2 corrected")));
+            QVERIFY(scene.removeFirstRoom());
+            expected.first().note = QStringLiteral("R2 corrected");
+            break;
+        case OverTheCopy::AddsANotedRoomThenRemovesTheFirst:
+        case OverTheCopy::AddsANotedRoomThenRemovesTheSecond: {
+            const int place = scene.addRoom();
+            QCOMPARE(place, 3);
+            QVERIFY(scene.note(place, QStringLiteral("R3 by A")));
+            QVERIFY(scene.removeRoom(work == OverTheCopy::AddsANotedRoomThenRemovesTheFirst ? 0 : 1));
+            expected.append(Room{QString(), QStringLiteral("R3 by A")});
+            break;
+        }
+        case OverTheCopy::RemovesTheFirstThenCorrectsTheSecond:
+            QVERIFY(scene.removeFirstRoom());
+            QVERIFY(scene.note(1, QStringLiteral("R2 corrected")));
+            expected.first().note = QStringLiteral("R2 corrected");
+            break;
+        }
+        QCOMPARE(scene.roomPlaces(), adds ? QList<int>({1, 2}) : QList<int>({1}));
+
+        const int before = scene.messages().size();
+        const QJsonObject body = scene.send();
+        QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
+        // The room added is a room of the server's copy now, with the identity the phone holds for it there.
+        if (adds)
+            expected.last().uuid = scene.storage()->getAnsweredComponent(42, 50, 2, 105).value(0).uuid;
+        QVERIFY2(roomsOf(body) == expected,
+                 qPrintable(QStringLiteral("sent %1, expected %2").arg(describe(roomsOf(body)), describe(expected))));
+        QVERIFY2(roomsOf(scene.heldCopy()) == expected, qPrintable(describe(roomsOf(scene.heldCopy()))));
+        QCOMPARE(storedNotes(scene), notesOf(expected));
+        QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("B1")));
+        QCOMPARE(scene.messages().mid(before), QStringList({sentText}));
     }
 
     /**

@@ -238,6 +238,8 @@ private slots:
             QVERIFY(manager);
             invoke(manager, "onClickedDelete", {-1, 0});
             QCOMPARE(ChainsPageScene::titles(manager), QStringList{QStringLiteral("room b")});
+            // The room left stands first, where the Send has the server number it.
+            QCOMPARE(scene.managerRow().listAnswer, QVector<QVariant>{1});
             QVERIFY(UnsentExecutions::holdsUnsent(42));
             QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
             QCOMPARE(scene.stateModel.taskStateText(42), UnsentExecutions::waitingText(UnsentExecutions::waitingOf(42)));

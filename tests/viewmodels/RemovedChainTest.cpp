@@ -2,6 +2,7 @@
 #include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "engine/answers/text/StringAnswer.h"
@@ -18,7 +19,8 @@
 /**
  * A produced chain removed from its manager goes whole, whatever hangs on it: chain 7 of the manager 30
  * holds a text (700), a document needing a signature (710), a photo (711), an audio recording (712), a
- * written track (713) and a polygon (714). Of two chains the first is removed, the second kept.
+ * written track (713) and a polygon (714). Of two chains the first is removed, the second kept: it moves down to the
+ * first one's place with all that hangs on it, so that the places stay those the server numbers.
  */
 class RemovedChainTest : public QObject
 {
@@ -83,7 +85,9 @@ private:
     /** The dependents each row below gives the removed chain, by the table that holds them. */
     static QMap<QString, QString> dependentRows()
     {
-        return {{QStringLiteral("answeredcomponentdata"), QStringLiteral("nothing")},
+        return {{QStringLiteral("answeredchaindata"), QStringLiteral("nothing")},
+                {QStringLiteral("answeredquestiondata"), QStringLiteral("nothing")},
+                {QStringLiteral("answeredcomponentdata"), QStringLiteral("nothing")},
                 {QStringLiteral("fileattachmentdata"), QStringLiteral("a photo")},
                 {QStringLiteral("signrequests"), QStringLiteral("a sign request completed")},
                 {QStringLiteral("signrequestdocuments"), QStringLiteral("a sign request completed")},
@@ -94,15 +98,13 @@ private:
     }
 
     /**
-     * Tables that name a chain instance and stay when it goes, each for a reason: the chain and question
-     * rows keep the position from being given to another chain, and the quick inputs are the appeal's typing
-     * history, offered as suggestions and never sent; the removal of an instance over a newer server copy is itself
-     * recorded, so that the Send takes it out of that copy too.
+     * Tables that name a chain instance and stay when it goes, each for a reason: the quick inputs are the appeal's
+     * typing history, offered as suggestions and never sent; the removal of an instance over a newer server copy is
+     * itself recorded, so that the Send takes it out of that copy too.
      */
     static QSet<QString> keptTables()
     {
-        return {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
-                QStringLiteral("quickinputcomponentdata"), QStringLiteral("newerservercopyinstance")};
+        return {QStringLiteral("quickinputcomponentdata"), QStringLiteral("newerservercopyinstance")};
     }
 
 private slots:
@@ -132,47 +134,70 @@ private slots:
         const QString keptPhoto = attachMediaFile(fixture, inChain(711, kept), ComponentType(ComponentType::Photo), "kept.jpg");
         QVERIFY(!keptPhoto.isEmpty());
 
-        QString goneFile;
-        if (dependent == QLatin1String("a photo"))
-            goneFile = attachMediaFile(fixture, inChain(711, gone), ComponentType(ComponentType::Photo), "gone.jpg");
-        else if (dependent == QLatin1String("a document"))
-            goneFile = attachMediaFile(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "gone.pdf");
-        else if (dependent == QLatin1String("a recording"))
-            goneFile = attachMediaFile(fixture, inChain(712, gone), ComponentType(ComponentType::Audio), "gone.m4a");
-        else if (dependent == QLatin1String("a written track"))
-            QVERIFY(fixture.storage()->saveAnsweredTrackPoints(inChain(713, gone), {{55.7, 37.6, 5}}, 1));
-        else if (dependent == QLatin1String("a polygon"))
-            QVERIFY(fixture.storage()->saveAnswer(
-                inChain(714, gone), QSharedPointer<Answer>(new PolygonAnswer(
-                                        {AnsweredGeoPointItem(0, inChain(714, gone), 55.7, 37.6, 0, 1, 2),
-                                         AnsweredGeoPointItem(0, inChain(714, gone), 55.8, 37.7, 1, 3, 4)}))));
-        else if (dependent == QLatin1String("a value kept at a sign-out"))
-            QVERIFY(KeptShownValues::keep(inChain(removedText, gone), QStringLiteral("text"), QStringLiteral("typed")));
-        else if (dependent == QLatin1String("a save on a newer server copy")) {
-            // The lists found the server's copy newer, and the page saved the field since.
-            QSqlQuery mark;
-            QVERIFY(mark.exec(QStringLiteral("INSERT INTO newerservercopy (executionId, revision) VALUES (5, 0)")));
-            QVERIFY(mark.exec(QStringLiteral("INSERT INTO newerservercopyanswer (executionId, componentId, chainId, "
-                                             "answeredPosition, questionId) VALUES (5, %1, %2, %3, %4)")
-                                  .arg(removedText)
-                                  .arg(inChain(removedText, gone).chainId)
-                                  .arg(gone)
-                                  .arg(inChain(removedText, gone).questionId)));
-        }
-        if (dependent.startsWith(QLatin1String("a sign request"))) {
-            // The document went up for its signing: the server holds it.
-            goneFile = attachMediaFile(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "signed.pdf", 901);
-            const QString status = dependent.endsWith(QLatin1String("completed"))
-                                       ? QStringLiteral("completed")
-                                       : dependent.endsWith(QLatin1String("refused")) ? QStringLiteral("uncompleted")
-                                                                                      : QStringLiteral("in_process");
-            SignRequestDbItem request(91, status, 5, 710, 7, 70, gone);
-            request.documentFileIds = QList<int>{901};
-            QVERIFY(fixture.storage()->addSignRequest(request));
-            QCOMPARE(rowsOf(QStringLiteral("signrequestdocuments")), 1);
-        }
+        // The dependent of the row hangs on the removed chain, and one of its kind on the kept chain, which moves down
+        // to the removed one's place with it: the record of a save over a newer server copy on the removed one only.
+        const auto give = [&](int position, const QString &name, int requestId) -> QString {
+            QString file;
+            if (dependent == QLatin1String("a photo"))
+                file = attachMediaFile(fixture, inChain(711, position), ComponentType(ComponentType::Photo), name + ".jpg");
+            else if (dependent == QLatin1String("a document"))
+                file = attachMediaFile(fixture, inChain(710, position), ComponentType(ComponentType::Document), name + ".pdf");
+            else if (dependent == QLatin1String("a recording"))
+                file = attachMediaFile(fixture, inChain(712, position), ComponentType(ComponentType::Audio), name + ".m4a");
+            else if (dependent == QLatin1String("a written track"))
+                REQUIRE_WRITTEN(fixture.storage()->saveAnsweredTrackPoints(inChain(713, position), {{55.7, 37.6, 5}}, 1));
+            else if (dependent == QLatin1String("a polygon"))
+                REQUIRE_WRITTEN(fixture.storage()->saveAnswer(
+                    inChain(714, position), QSharedPointer<Answer>(new PolygonAnswer(
+                                                {AnsweredGeoPointItem(0, inChain(714, position), 55.7, 37.6, 0, 1, 2),
+                                                 AnsweredGeoPointItem(0, inChain(714, position), 55.8, 37.7, 1, 3, 4)}))));
+            else if (dependent == QLatin1String("a value kept at a sign-out"))
+                REQUIRE_WRITTEN(KeptShownValues::keep(inChain(removedText, position), QStringLiteral("text"), name));
+            else if (dependent == QLatin1String("a save on a newer server copy") && position == gone) {
+                // The lists found the server's copy newer, and the page saved the field since.
+                QSqlQuery mark;
+                REQUIRE_WRITTEN(mark.exec(QStringLiteral("INSERT INTO newerservercopy (executionId, revision) VALUES (5, 0)")));
+                REQUIRE_WRITTEN(mark.exec(QStringLiteral("INSERT INTO newerservercopyanswer (executionId, componentId, "
+                                                         "chainId, answeredPosition, questionId) VALUES (5, %1, %2, %3, %4)")
+                                              .arg(removedText)
+                                              .arg(inChain(removedText, position).chainId)
+                                              .arg(position)
+                                              .arg(inChain(removedText, position).questionId)));
+            }
+            if (dependent.startsWith(QLatin1String("a sign request"))) {
+                // The document went up for its signing: the server holds it.
+                const int serverId = 900 + requestId;
+                file = attachMediaFile(fixture, inChain(710, position), ComponentType(ComponentType::Document),
+                                       name + "-signed.pdf", serverId);
+                const QString status = dependent.endsWith(QLatin1String("completed"))
+                                           ? QStringLiteral("completed")
+                                           : dependent.endsWith(QLatin1String("refused")) ? QStringLiteral("uncompleted")
+                                                                                          : QStringLiteral("in_process");
+                SignRequestDbItem request(requestId, status, 5, 710, 7, 70, position);
+                request.documentFileIds = QList<int>{serverId};
+                REQUIRE_WRITTEN(fixture.storage()->addSignRequest(request));
+            }
+            return file;
+        };
+        const QString goneFile = give(gone, QStringLiteral("gone"), 91);
+        const QString keptFile = give(kept, QStringLiteral("kept"), 92);
         if (!goneFile.isEmpty())
             QVERIFY(QFileInfo::exists(goneFile));
+        const bool signs = dependent.startsWith(QLatin1String("a sign request"));
+        QCOMPARE(rowsOf(QStringLiteral("signrequestdocuments")), signs ? 2 : 0);
+
+        // What names the kept chain, by table.
+        QHash<QString, int> keptRows;
+        QSqlQuery tables;
+        QVERIFY(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")));
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            const QStringList columns = columnsOf(table);
+            if (columns.contains(QStringLiteral("chainid")) && columns.contains(QStringLiteral("answeredposition"))
+                && !keptTables().contains(table.toLower()))
+                keptRows.insert(table, rowsOfChain(table, kept));
+        }
+        QVERIFY(keptRows.value(QStringLiteral("answeredcomponentdata")) > 0);
 
         fixture.showChain(0);
         call(fixture.manager(), "updateChainAnswers");
@@ -183,26 +208,34 @@ private slots:
         QCOMPARE(fixture.messages, QStringList());
         QVERIFY(!catcher.contains(QStringLiteral("FOREIGN KEY")));
 
-        // Nothing that names the chain instance is left, in any table that names one.
-        QSqlQuery tables;
-        QVERIFY(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")));
-        while (tables.next()) {
-            const QString table = tables.value(0).toString();
-            const QStringList columns = columnsOf(table);
-            if (!columns.contains(QStringLiteral("chainid")) || !columns.contains(QStringLiteral("answeredposition"))
-                || keptTables().contains(table.toLower()))
-                continue;
-            QVERIFY2(rowsOfChain(table, gone) == 0, qPrintable(table));
+        // Nothing that names the removed chain instance is left, in any table that names one: what stands at its place
+        // is the kept chain's, moved down whole.
+        for (auto table = keptRows.cbegin(); table != keptRows.cend(); ++table) {
+            QVERIFY2(rowsOfChain(table.key(), kept) == 0, qPrintable(table.key()));
+            QVERIFY2(rowsOfChain(table.key(), gone) == table.value(), qPrintable(table.key()));
         }
-        QCOMPARE(rowsOf(QStringLiteral("signrequests")), 0);
-        QCOMPARE(rowsOf(QStringLiteral("signrequestdocuments")), 0);
-        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 1);
+        QCOMPARE(fixture.storage()->getChainAnsweredComponents(5, 7, gone).size(), keptRows.value(QStringLiteral("answeredcomponentdata")));
+        QCOMPARE(fixture.storage()->getAnsweredComponent(5, 7, gone, removedText).value(0).stringAnswer,
+                 QStringLiteral("kept chain text"));
+        QCOMPARE(fixture.storage()->getAnsweredComponent(5, 7, kept, removedText).size(), 0);
+        QCOMPARE(rowsOf(QStringLiteral("signrequests")), signs ? 1 : 0);
+        QCOMPARE(rowsOf(QStringLiteral("signrequestdocuments")), signs ? 1 : 0);
+        if (signs)
+            QCOMPARE(fixture.storage()->getSignRequests(inChain(710, gone)).value(0).id, 92);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), keptFile.isEmpty() ? 1 : 2);
         if (!goneFile.isEmpty())
             QVERIFY2(!QFileInfo::exists(goneFile), qPrintable(goneFile));
+        if (!keptFile.isEmpty())
+            QVERIFY2(QFileInfo::exists(keptFile), qPrintable(keptFile));
         QVERIFY(QFileInfo::exists(keptPhoto));
-        QVERIFY(rowsOfChain(QStringLiteral("answeredcomponentdata"), kept) > 0);
+        if (dependent == QLatin1String("a value kept at a sign-out")) {
+            // The kept chain's value waits in its field at the new place; the inspector then stores it.
+            QCOMPARE(KeptShownValues::valueOf(inChain(removedText, gone)).value_or(QString()), QStringLiteral("kept"));
+            QVERIFY(!KeptShownValues::valueOf(inChain(removedText, kept)));
+            QVERIFY(KeptShownValues::forget(inChain(removedText, gone)));
+        }
 
-        // The Send: only the kept chain's photo goes up, and the answers carry nothing of the removed chain.
+        // The Send: only the kept chain's files go up, and the answers carry nothing of the removed chain.
         for (const char *path : {"/api/v1/executions/5/images", "/api/v1/executions/5/audios",
                                  "/api/v1/executions/5/document_file"})
             fixture.server().setReply(QStringLiteral("POST"), QString::fromLatin1(path), 200,
@@ -215,10 +248,12 @@ private slots:
             5, QString(), nullptr, [&uploaded] { uploaded = true; }, [&failed](const QString &) { failed = true; });
         QVERIFY(QTest::qWaitFor([&] { return uploaded || failed; }, EventWait::limitMs));
         QVERIFY(uploaded);
-        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/images")).size(), 1);
-        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/audios")).size(), 0);
-        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/document_file")).size(),
-                 0);
+        const auto uploads = [&fixture](const char *path) {
+            return fixture.server().requests(QStringLiteral("POST"), QString::fromLatin1(path)).size();
+        };
+        QCOMPARE(uploads("/api/v1/executions/5/images"), dependent == QLatin1String("a photo") ? 2 : 1);
+        QCOMPARE(uploads("/api/v1/executions/5/audios"), dependent == QLatin1String("a recording") ? 1 : 0);
+        QCOMPARE(uploads("/api/v1/executions/5/document_file"), dependent == QLatin1String("a document") ? 1 : 0);
         bool sent = false;
         fixture.progressInteractor.sendAnswers(
             5, [&sent](bool) { sent = true; }, [&failed](const QString &) { failed = true; });

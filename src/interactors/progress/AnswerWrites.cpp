@@ -234,9 +234,21 @@ boost::optional<QList<ProducedChainItem>> AnswerWrites::removeProducedChain(cons
     }
     SqlTransaction transaction;
     const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    QList<ProducedChainItem> others = m_taskProgress->producedChains(key);
+    others.erase(std::remove_if(others.begin(), others.end(),
+                                [&chain](const ProducedChainItem &other) {
+                                    return other.chainId == chain.chainId
+                                        && other.answeredPosition == chain.answeredPosition;
+                                }),
+                 others.end());
     const boost::optional<QList<ProducedChainItem>> left = m_taskProgress->removeProducedChain(key, chain, releasedFiles);
     if (!left)
         return boost::none;
+    // Those after it moved down a place, in their order (both lists are by place).
+    for (int index = 0; index < others.size() && index < left->size(); ++index) {
+        if (others.at(index).answeredPosition != left->at(index).answeredPosition)
+            removed.moved.append(qMakePair(others.at(index).answeredPosition, left->at(index).answeredPosition));
+    }
     followInstance(removed, before);
     if (!transaction.commit()) {
         if (releasedFiles)

@@ -48,6 +48,7 @@
 #include "storage/dao/execution/ExecutionLabelTables.h"
 #include "storage/dao/execution/ExecutionSelectionTables.h"
 #include "storage/dao/execution/ExecutionStructureTables.h"
+#include "storage/dao/execution/InstancePlaceTables.h"
 #include "storage/dao/execution/QuickInputTable.h"
 
 #include <boost/optional.hpp>
@@ -79,6 +80,7 @@ class ExecutionDao : public ExecutionHeaderTable,
                      public AnswerPointTables,
                      public ExecutionDocumentTables,
                      public QuickInputTable,
+                     public InstancePlaceTables,
                      public ActivityExecutionTables
 {
 public:

@@ -613,8 +613,9 @@ inline const QString newerservercopyfile = QStringLiteral(
     "PRIMARY KEY(executionId, componentId, serverId));");
 
 // Added by the twenty-third migration: the produced chain instances a manager's Add or Delete added to or removed from
-// such an execution since: the manager's key, the instance's place on the phone, whether it was added, and for one
-// removed the uuids of its answers, which name it on the server's copy (separated by spaces).
+// such an execution since: the manager's key, the instance's place on the phone (for one removed, a place of its own
+// below 1, since its place is given to the instances after it), whether it was added, and for one removed the uuids
+// of its answers, which name it on the server's copy (separated by spaces).
 inline const QString newerservercopyinstance = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS newerservercopyinstance ("
     "executionId\tINTEGER NOT NULL, "

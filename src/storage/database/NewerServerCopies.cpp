@@ -72,6 +72,70 @@ bool advanced(int executionId, qint64 revisionBefore, bool *followed)
     return true;
 }
 
+// A place below 1 for the record of an instance removed, that none of the chain's records holds.
+boost::optional<int> placeBelowOne(int executionId, int chainId)
+{
+    QSqlQuery query;
+    if (!execBound(query,
+                   QStringLiteral("SELECT MIN(0, COALESCE(MIN(answeredPosition), 0)) - 1 FROM newerservercopyinstance "
+                                  "WHERE executionId = :id AND chainId = :chain"),
+                   {{QStringLiteral(":id"), executionId}, {QStringLiteral(":chain"), chainId}})
+        || !query.next())
+        return boost::none;
+    return query.value(0).toInt();
+}
+
+// Records of instances removed that were kept at their place (as an earlier release did) make way for the instances
+// given it: each goes to a place of its own below 1.
+bool removedMadeWay(int executionId, int chainId)
+{
+    const QVariantMap chain{{QStringLiteral(":id"), executionId}, {QStringLiteral(":chain"), chainId}};
+    QSqlQuery removed;
+    if (!execBound(removed,
+                   QStringLiteral("SELECT answeredPosition FROM newerservercopyinstance WHERE executionId = :id "
+                                  "AND chainId = :chain AND added = 0 AND answeredPosition > 0"),
+                   chain))
+        return false;
+    QList<int> places;
+    while (removed.next())
+        places << removed.value(0).toInt();
+    for (const int place : qAsConst(places)) {
+        const boost::optional<int> own = placeBelowOne(executionId, chainId);
+        QVariantMap values = chain;
+        values.insert(QStringLiteral(":from"), place);
+        values.insert(QStringLiteral(":to"), own.value_or(0));
+        if (!own
+            || !execBound(QStringLiteral("UPDATE newerservercopyinstance SET answeredPosition = :to WHERE executionId = "
+                                         ":id AND chainId = :chain AND answeredPosition = :from"),
+                          values))
+            return false;
+    }
+    return true;
+}
+
+// The records at the places of the chain's instances a write moved follow them, in the order of the moves: the page's
+// saves in them, those added, and those of managers inside them.
+bool movedRecords(int executionId, int chainId, const QList<QPair<int, int>> &moved)
+{
+    for (const QPair<int, int> &move : moved) {
+        const QVariantMap values{{QStringLiteral(":id"), executionId},
+                                 {QStringLiteral(":chain"), chainId},
+                                 {QStringLiteral(":from"), move.first},
+                                 {QStringLiteral(":to"), move.second}};
+        if (!execBound(QStringLiteral("UPDATE newerservercopyinstance SET answeredPosition = :to WHERE executionId = :id "
+                                      "AND chainId = :chain AND answeredPosition = :from"),
+                       values)
+            || !execBound(QStringLiteral("UPDATE newerservercopyinstance SET managerPosition = :to WHERE executionId = "
+                                         ":id AND managerChainId = :chain AND managerPosition = :from"),
+                          values)
+            || !execBound(QStringLiteral("UPDATE newerservercopyanswer SET answeredPosition = :to WHERE executionId = :id "
+                                         "AND chainId = :chain AND answeredPosition = :from"),
+                          values))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool NewerServerCopies::recordListedNewer(const QList<int> &executionIds)
@@ -167,13 +231,22 @@ bool NewerServerCopies::followInstance(const Instance &instance, qint64 revision
         return false;
     if (!followed)
         return true;
+    if (!removedMadeWay(executionId, instance.chainId))
+        return false;
     // Removed after it was added here, the instance is no more than never added: the server never held it.
     if (!instance.added && wasAdded)
         return execBound(QStringLiteral("DELETE FROM newerservercopyinstance WHERE executionId = :id "
                                         "AND chainId = :chain AND answeredPosition = :position"),
                          place)
-            && transaction.commit();
+            && movedRecords(executionId, instance.chainId, instance.moved) && transaction.commit();
     QVariantMap values = place;
+    // The place of one removed is given to the instances after it.
+    if (!instance.added) {
+        const boost::optional<int> own = placeBelowOne(executionId, instance.chainId);
+        if (!own)
+            return false;
+        values.insert(QStringLiteral(":position"), *own);
+    }
     values.insert(QStringLiteral(":manager"), instance.manager.componentId);
     values.insert(QStringLiteral(":managerChain"), instance.manager.chainId);
     values.insert(QStringLiteral(":managerPosition"), instance.manager.answeredPosition);
@@ -187,7 +260,7 @@ bool NewerServerCopies::followInstance(const Instance &instance, qint64 revision
                                     "added, uuids) VALUES (:id, :chain, :position, :manager, :managerChain, "
                                     ":managerPosition, :managerQuestion, :added, :uuids)"),
                      values)
-        && transaction.commit();
+        && movedRecords(executionId, instance.chainId, instance.moved) && transaction.commit();
 }
 
 NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 
@@ -25,12 +26,14 @@ public:
         /** The manager's key. */
         ComponentIdItem manager;
         int chainId = 0;
-        /** The instance's place on the phone. */
+        /** The instance's place on the phone (for one removed, where it was). */
         int answeredPosition = 0;
         /** Added on the phone (and never sent); else removed. */
         bool added = false;
         /** For one removed: the uuids of its answers, which name it on the server's copy. */
         QStringList uuids;
+        /** The manager's other instances the write moved, each from its place to its new one. */
+        QList<QPair<int, int>> moved;
     };
 
     /** What a Send of the execution meets. */
@@ -86,7 +89,8 @@ public:
      * As followSave, the write having added or removed the produced instance: the join of the server's copy adds it to
      * that copy, or takes the instance of its uuids out of it. An instance removed that was added since is no more
      * than never added; one removed whose answers carry no uuid cannot be named on the copy, and the write is then
-     * one of those that make a Send send the phone's answers whole.
+     * one of those that make a Send send the phone's answers whole. What was recorded at the places of the instances
+     * the write moved moves with them; one removed is recorded at a place of its own below 1, which no instance takes.
      */
     [[nodiscard]] static bool followInstance(const Instance &instance, qint64 revisionBefore);
 

@@ -129,10 +129,11 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
         qWarning() << "Can not get answer.";
         return -1;
     }
-    const boost::optional<int> largest = executionDao()->getMaxAnsweredPosition(key.executionId);
-    const int position = largest ? *largest + 1 : 0;
+    const boost::optional<int> position = newInstancePlace(key, *answer, chainId);
+    if (!position)
+        return -1;
 
-    const ProducedChainItem produced(chainId, position, key.executionId, {}, {}, false, true, QString(), QString(),
+    const ProducedChainItem produced(chainId, *position, key.executionId, {}, {}, false, true, QString(), QString(),
                                      QString(), key.sExecutionId);
     answer->producedChains.append(produced);
     // The manager's answer and the new chain's rows are one write.
@@ -142,7 +143,7 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
 
     QList<AnsweredQuestionData> questions;
     for (const QuestionData &question : executionDao()->getQuestionsByChain(key.executionId, chainId)) {
-        questions.append(AnsweredQuestionData(question.id, chainId, position, key.executionId, question.title,
+        questions.append(AnsweredQuestionData(question.id, chainId, *position, key.executionId, question.title,
                                               question.description, false, question.position, key.sExecutionId));
     }
     QList<AnsweredComponentData> components;
@@ -150,7 +151,7 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
         AnsweredComponentData row;
         row.id = component.id;
         row.chainId = chainId;
-        row.answeredPosition = position;
+        row.answeredPosition = *position;
         row.questionId = component.questionId;
         row.executionId = key.executionId;
         row.header = component.header;
@@ -175,12 +176,72 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
     }
     // A value kept for an instance gone from this place (dropped with the server's answers after it was kept)
     // would show in the new one's field and hold the execution back.
-    if (!KeptShownValues::forgetInstance(key.executionId, chainId, position)
+    // So would the selection of an instance an older release removed there.
+    if (!KeptShownValues::forgetInstance(key.executionId, chainId, *position)
+        || !executionDao()->deleteChainInstanceRows(key.executionId, chainId, *position)
         || !replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components) || !transaction.commit()) {
         qWarning() << "Produced chain" << chainId << "of" << key << "was not stored";
         return -1;
     }
-    return position;
+    return *position;
+}
+
+boost::optional<int> AnswerWriter::newInstancePlace(const ComponentIdItem &key, const ChainManagerAnswer &answer,
+                                                    int chainId) const
+{
+    // The server numbers a manager's instances 1..n in the order a send gives them, which is the order of their places:
+    // at 1..n, the new one takes the next place, and the places on both copies name the same instances.
+    QList<int> places;
+    for (const ProducedChainItem &produced : answer.producedChains)
+        places << produced.answeredPosition;
+    std::sort(places.begin(), places.end());
+    bool numbered = true;
+    for (int index = 0; index < places.size(); ++index)
+        numbered = numbered && places.at(index) == index + 1;
+    const int next = places.size() + 1;
+    if (numbered && chainId != key.chainId) {
+        const boost::optional<bool> taken = executionDao()->holdsAnswers(key.executionId, chainId, next);
+        if (!taken)
+            return boost::none;
+        if (!*taken)
+            return next;
+    }
+    // That place is another instance's (a chain two managers produce), or the places are apart (left so by an older
+    // release): the place after every other, which none holds.
+    const boost::optional<int> largest = executionDao()->getMaxAnsweredPosition(key.executionId);
+    return largest ? *largest + 1 : 0;
+}
+
+bool AnswerWriter::closeUpInstances(const ComponentIdItem &key, ChainManagerAnswer &answer)
+{
+    // Those after a removed one move down, so that the instances stay at 1..n in their order, as the next send numbers
+    // them. A place another instance holds (a chain two managers produce) ends the moves: those left keep theirs.
+    if (answer.producedChainId == key.chainId)
+        return true;
+    QList<ProducedChainItem *> ordered;
+    for (ProducedChainItem &produced : answer.producedChains)
+        ordered << &produced;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const ProducedChainItem *left, const ProducedChainItem *right) { return *left < *right; });
+    ExecutionDao *dao = executionDao();
+    for (int index = 0; index < ordered.size(); ++index) {
+        ProducedChainItem &produced = *ordered.at(index);
+        const int place = index + 1;
+        if (produced.answeredPosition <= place)
+            continue;
+        const boost::optional<bool> taken = dao->holdsAnswers(produced.executionId, produced.chainId, place);
+        if (!taken)
+            return false;
+        if (*taken) {
+            qWarning() << "Produced chain" << produced.chainId << "at" << produced.answeredPosition
+                       << "keeps its place: another instance holds" << place;
+            return true;
+        }
+        if (!dao->moveChainInstance(produced.executionId, produced.chainId, produced.answeredPosition, place))
+            return false;
+        produced.answeredPosition = place;
+    }
+    return true;
 }
 
 bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
@@ -198,12 +259,11 @@ bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const Produce
     answer->producedChains.removeOne(chain);
     // The manager's answer and everything that hangs on the chain go together, or nothing does.
     SqlTransaction transaction;
-    if (!saveAnswer(key, answer))
-        return false;
     QSet<QPair<int, int>> removed;
     QList<int> namedFiles;
     if (!removeChainInstance(chain.executionId, chain.sExecutionId, chain.chainId, chain.answeredPosition, 0, &removed,
-                             &namedFiles))
+                             &namedFiles)
+        || !closeUpInstances(key, *answer) || !saveAnswer(key, answer))
         return false;
     if (!removeUnnamedFileRows(chain.executionId, namedFiles, releasedFiles) || !transaction.commit()) {
         if (releasedFiles)
@@ -328,9 +388,10 @@ bool AnswerWriter::removeChainInstance(int executionId, const QString &sExecutio
                 return false;
         }
     }
-    // Sign requests refer to the answers: they go first.
+    // Sign requests refer to the answers: they go first. The place is free for another instance after it.
     return dao->deleteSignRequestsOfChain(executionId, chainId, position)
-           && dao->deleteAnsweredComponents(executionId, sExecutionId, chainId, position);
+           && dao->deleteAnsweredComponents(executionId, sExecutionId, chainId, position)
+           && dao->deleteChainInstanceRows(executionId, chainId, position);
 }
 
 bool AnswerWriter::saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates,

@@ -12,6 +12,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+class ChainManagerAnswer;
 class ComponentItemFactory;
 class DatabaseManager;
 
@@ -37,16 +38,18 @@ public:
     /** Warns and writes nothing when the key has no stored row; false when nothing was written. */
     [[nodiscard]] bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /**
-     * The answered position of the new chain instance, stored with the manager's answer in one write;
-     * -1 when the key holds no chain manager or nothing was stored.
+     * The answered position of the new chain instance, stored with the manager's answer in one write: the place after
+     * the manager's instances, which stand at 1..n (see newInstancePlace); -1 when the key holds no chain manager or
+     * nothing was stored.
      */
     [[nodiscard]] int addProducedChain(const ComponentIdItem &key, int chainId);
     /**
      * Takes the chain out of the manager's answer and removes, in the same write, what hangs on it and on the
      * chains produced inside it: the answers, their track and polygon points, the sign requests of their
-     * documents and the file rows no other answer names. The chain and question rows stay, so that the
-     * position is never given to another chain. releasedFiles gets the files no row names any more, for the
-     * caller to delete once the write is kept. False, with nothing changed, when anything was refused.
+     * documents, the file rows no other answer names, and their chain, question and selection rows. The
+     * manager's instances after it move down a place with all that is keyed by it (closeUpInstances), so that they
+     * stay at 1..n. releasedFiles gets the files no row names any more, for the caller to delete once the write is
+     * kept. False, with nothing changed, when anything was refused.
      */
     [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
                                            QStringList *releasedFiles = nullptr);
@@ -73,6 +76,16 @@ public:
     [[nodiscard]] bool saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points);
 
 private:
+    /**
+     * Where the manager's new instance of the chain goes: with its instances at 1..n, n + 1 when no other instance
+     * holds it; else the place after every other of the execution. Unset when storage could not be read.
+     */
+    boost::optional<int> newInstancePlace(const ComponentIdItem &key, const ChainManagerAnswer &answer, int chainId) const;
+    /**
+     * Moves the manager's instances down to the places 1..n in their order, each with everything keyed by its place,
+     * and gives the answer's items their new places; false when a move was refused.
+     */
+    [[nodiscard]] bool closeUpInstances(const ComponentIdItem &key, ChainManagerAnswer &answer);
     /** The file rows an answer of a file kind names. */
     static QSet<int> attachmentIdsOf(const AnsweredComponentData &row);
     /** Removes one chain instance and those produced inside it; collects the file rows they named. */
