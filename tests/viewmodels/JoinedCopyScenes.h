@@ -285,6 +285,62 @@ struct RoomsScene : FilesPageScene
                                                        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
     }
 
+    /** The field of the component on the page shown now; null when it does not list it. */
+    BaseComponentViewModel *shownField(int componentId)
+    {
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
+                return components.getComponentModel(i);
+        }
+        return nullptr;
+    }
+
+    /** Each room as the page shows it, in the order its manager lists them: "note: its items' notes". */
+    QStringList shownRoomsAndItems()
+    {
+        QStringList rooms;
+        BaseComponentViewModel *manager = field(8, 104);
+        const int count = manager ? manager->property("chainSize").toInt() : 0;
+        for (int room = 0; room < count; ++room) {
+            BaseComponentViewModel *note = roomField(room, 105);
+            const QString text = note ? note->property("answerLiveData").toString() : QStringLiteral("<no note>");
+            QStringList items;
+            BaseComponentViewModel *itemManager = shownField(107);
+            const int itemCount = itemManager ? itemManager->property("chainSize").toInt() : 0;
+            for (int item = 0; item < itemCount; ++item) {
+                // Each opening and back builds the room's fields again.
+                BaseComponentViewModel *again = shownField(107);
+                if (!again) {
+                    items << QStringLiteral("<the room's fields not shown again>");
+                    break;
+                }
+                invoke(again, "onChainClicked", {-1, item});
+                BaseComponentViewModel *itemNote = shownField(108);
+                items << (itemNote ? itemNote->property("answerLiveData").toString() : QStringLiteral("<no item note>"));
+                invoke(&progressModel, "onGoBack");
+            }
+            invoke(&progressModel, "onGoBack");
+            rooms << QStringLiteral("%1: %2").arg(text, items.join(QLatin1String(", ")));
+        }
+        return rooms;
+    }
+
+    /** Each room as the phone stores it, in the order of their places: "note: its items' notes". */
+    QStringList storedRoomsAndItems()
+    {
+        QStringList rooms;
+        for (const int room : roomPlaces()) {
+            QStringList items;
+            for (const int item : itemPlaces(room)) {
+                const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 60, item, 108);
+                items << (rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size()));
+            }
+            const QList<AnsweredComponentData> note = storage()->getAnsweredComponent(42, 50, room, 105);
+            rooms << QStringLiteral("%1: %2").arg(note.value(0).stringAnswer, items.join(QLatin1String(", ")));
+        }
+        return rooms;
+    }
+
     /** How many file rows name the path. */
     static int rowsNaming(const QString &path)
     {

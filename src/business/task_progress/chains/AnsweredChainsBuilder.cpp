@@ -128,6 +128,7 @@ AnsweredChainsBuilder::Content AnsweredChainsBuilder::content() const
 AnsweredExecutionData AnsweredChainsBuilder::rebuild(const AnsweredExecutionData &stored)
 {
     m_writesStored = true;
+    m_readPlaces.clear();
     m_state->clearBuiltAnswers();
     m_state->setStoredAnswers(stored);
     m_walkPath.clear();
@@ -665,8 +666,10 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
     }
 
     const QJsonObject object = value.isString() ? jsonObjectFromString(value.toString()) : value.toObject();
-    const QVector<ServerSelectedChainData> entries =
-        selectedChainsFromJson(object.value(QStringLiteral("question_chains")).toArray());
+    // The server numbers each manager's instances from 1 within its answer: instances of one chain that two managers
+    // produced (the items of two rooms) would share a place, and so their answers.
+    const QVector<ServerSelectedChainData> entries = placedApart(
+        selectedChainsFromJson(object.value(QStringLiteral("question_chains")).toArray()), answer.sExecutionId);
     if (entries.isEmpty())
         return;
 
@@ -703,6 +706,22 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
     QList<ChainData> chains = m_state->reserveData.chains;
     readProducedChains(entries, answer.executionId, m_state->reserveData.components, chains,
                        m_state->reserveData.componentParams, QString());
+}
+
+QVector<ServerSelectedChainData> AnsweredChainsBuilder::placedApart(QVector<ServerSelectedChainData> entries,
+                                                                   const QString &sExecutionId)
+{
+    for (ServerSelectedChainData &entry : entries) {
+        QSet<int> &taken = m_readPlaces[qMakePair(sExecutionId, entry.id)];
+        if (taken.contains(entry.position)) {
+            const int place = *std::max_element(taken.cbegin(), taken.cend()) + 1;
+            qInfo() << "Chain" << entry.id << "instance the server gives at place" << entry.position
+                    << "another chain manager's instance holds is read at place" << place;
+            entry.position = place;
+        }
+        taken.insert(entry.position);
+    }
+    return entries;
 }
 
 void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChainData> &entries, int executionId,
