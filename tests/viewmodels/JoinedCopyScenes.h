@@ -253,11 +253,7 @@ struct RoomsScene : FilesPageScene
         if (!manager)
             return nullptr;
         invoke(manager, "onChainClicked", {-1, index});
-        for (int i = 0; i < components.componentModelsCount(); ++i) {
-            if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
-                return components.getComponentModel(i);
-        }
-        return nullptr;
+        return shownField(componentId);
     }
 
     /** The places of the items of the room at the place, as its manager's answer lists them. */
@@ -304,22 +300,24 @@ struct RoomsScene : FilesPageScene
         for (int room = 0; room < count; ++room) {
             BaseComponentViewModel *note = roomField(room, 105);
             const QString text = note ? note->property("answerLiveData").toString() : QStringLiteral("<no note>");
-            QStringList items;
             BaseComponentViewModel *itemManager = shownField(107);
             const int itemCount = itemManager ? itemManager->property("chainSize").toInt() : 0;
+            invoke(&progressModel, "onGoBack");
+            QStringList items;
             for (int item = 0; item < itemCount; ++item) {
-                // Each opening and back builds the room's fields again.
-                BaseComponentViewModel *again = shownField(107);
-                if (!again) {
-                    items << QStringLiteral("<the room's fields not shown again>");
+                // Each item opened from its room's manager, as the inspector opens it.
+                BaseComponentViewModel *opening = roomField(room, 107);
+                if (!opening) {
+                    items << QStringLiteral("<the room not shown again>");
                     break;
                 }
-                invoke(again, "onChainClicked", {-1, item});
+                invoke(opening, "onChainClicked", {-1, item});
                 BaseComponentViewModel *itemNote = shownField(108);
                 items << (itemNote ? itemNote->property("answerLiveData").toString() : QStringLiteral("<no item note>"));
+                // Back to the room, and to the manager's question.
+                invoke(&progressModel, "onGoBack");
                 invoke(&progressModel, "onGoBack");
             }
-            invoke(&progressModel, "onGoBack");
             rooms << QStringLiteral("%1: %2").arg(text, items.join(QLatin1String(", ")));
         }
         return rooms;
