@@ -129,6 +129,7 @@ AnsweredExecutionData AnsweredChainsBuilder::rebuild(const AnsweredExecutionData
 {
     m_writesStored = true;
     m_readPlaces.clear();
+    m_placesGiven.clear();
     m_state->clearBuiltAnswers();
     m_state->setStoredAnswers(stored);
     m_walkPath.clear();
@@ -669,7 +670,7 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
     // The server numbers each manager's instances from 1 within its answer: instances of one chain that two managers
     // produced (the items of two rooms) would share a place, and so their answers.
     const QVector<ServerSelectedChainData> entries = placedApart(
-        selectedChainsFromJson(object.value(QStringLiteral("question_chains")).toArray()), answer.sExecutionId);
+        selectedChainsFromJson(object.value(QStringLiteral("question_chains")).toArray()), answer);
     if (entries.isEmpty())
         return;
 
@@ -709,10 +710,18 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
 }
 
 QVector<ServerSelectedChainData> AnsweredChainsBuilder::placedApart(QVector<ServerSelectedChainData> entries,
-                                                                   const QString &sExecutionId)
+                                                                   const AnsweredComponentData &manager)
 {
+    const ComponentIdItem key = keyOf(manager);
+    const auto given = m_placesGiven.constFind(key);
+    if (given != m_placesGiven.cend() && given->size() == entries.size()) {
+        for (int i = 0; i < entries.size(); ++i)
+            entries[i].position = given->at(i);
+        return entries;
+    }
+    QVector<int> places;
     for (ServerSelectedChainData &entry : entries) {
-        QSet<int> &taken = m_readPlaces[qMakePair(sExecutionId, entry.id)];
+        QSet<int> &taken = m_readPlaces[qMakePair(manager.sExecutionId, entry.id)];
         if (taken.contains(entry.position)) {
             const int place = *std::max_element(taken.cbegin(), taken.cend()) + 1;
             qInfo() << "Chain" << entry.id << "instance the server gives at place" << entry.position
@@ -720,7 +729,9 @@ QVector<ServerSelectedChainData> AnsweredChainsBuilder::placedApart(QVector<Serv
             entry.position = place;
         }
         taken.insert(entry.position);
+        places.append(entry.position);
     }
+    m_placesGiven.insert(key, places);
     return entries;
 }
 

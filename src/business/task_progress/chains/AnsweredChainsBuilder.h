@@ -74,6 +74,7 @@ public:
     {
         m_writesStored = true;
         m_readPlaces.clear();
+        m_placesGiven.clear();
     }
 
     /** Stores the chain instances a chain manager produced, with their questions and answers. */
@@ -134,10 +135,11 @@ private:
     void applyChainManagerValue(AnsweredComponentData &answer, const QJsonValue &value);
     /**
      * The manager's instances at places of their own: one the server gives at a place another manager's instance of
-     * the chain already took in this build goes after the chain's highest place taken, in the order given.
+     * the chain already took in this build goes after the chain's highest place taken, in the order given. The same
+     * manager read again in the build gets the places it got first.
      */
     QVector<ServerSelectedChainData> placedApart(QVector<ServerSelectedChainData> entries,
-                                                 const QString &sExecutionId);
+                                                 const AnsweredComponentData &manager);
 
     LocalStorage *m_storage;
     TaskStateManager *m_taskStateManager;
@@ -149,6 +151,8 @@ private:
     QList<int> m_walkPath;
     // The places of the chain instances read from chain-manager values in this build, by submission and chain.
     QHash<QPair<QString, int>, QSet<int>> m_readPlaces;
+    // The places each manager's instances were read at in this build, in the order of its value.
+    QHash<ComponentIdItem, QVector<int>> m_placesGiven;
     // How many chain-manager values are being read inside one another.
     int m_producedDepth = 0;
     // False once a write of produced chains failed since the last build or startWrites.
