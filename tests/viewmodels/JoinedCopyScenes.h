@@ -253,11 +253,7 @@ struct RoomsScene : FilesPageScene
         if (!manager)
             return nullptr;
         invoke(manager, "onChainClicked", {-1, index});
-        for (int i = 0; i < components.componentModelsCount(); ++i) {
-            if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
-                return components.getComponentModel(i);
-        }
-        return nullptr;
+        return shownField(componentId);
     }
 
     /** The places of the items of the room at the place, as its manager's answer lists them. */
@@ -283,6 +279,64 @@ struct RoomsScene : FilesPageScene
     {
         return progressInteractor.saveAnswerAndRebuild(ComponentIdItem(108, 60, place, 10, 42),
                                                        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    }
+
+    /** The field of the component on the page shown now; null when it does not list it. */
+    BaseComponentViewModel *shownField(int componentId)
+    {
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            if (components.getComponentModel(i)->componentItem().key.componentId == componentId)
+                return components.getComponentModel(i);
+        }
+        return nullptr;
+    }
+
+    /** Each room as the page shows it, in the order its manager lists them: "note: its items' notes". */
+    QStringList shownRoomsAndItems()
+    {
+        QStringList rooms;
+        BaseComponentViewModel *manager = field(8, 104);
+        const int count = manager ? manager->property("chainSize").toInt() : 0;
+        for (int room = 0; room < count; ++room) {
+            BaseComponentViewModel *note = roomField(room, 105);
+            const QString text = note ? note->property("answerLiveData").toString() : QStringLiteral("<no note>");
+            BaseComponentViewModel *itemManager = shownField(107);
+            const int itemCount = itemManager ? itemManager->property("chainSize").toInt() : 0;
+            invoke(&progressModel, "onGoBack");
+            QStringList items;
+            for (int item = 0; item < itemCount; ++item) {
+                // Each item opened from its room's manager, as the inspector opens it.
+                BaseComponentViewModel *opening = roomField(room, 107);
+                if (!opening) {
+                    items << QStringLiteral("<the room not shown again>");
+                    break;
+                }
+                invoke(opening, "onChainClicked", {-1, item});
+                BaseComponentViewModel *itemNote = shownField(108);
+                items << (itemNote ? itemNote->property("answerLiveData").toString() : QStringLiteral("<no item note>"));
+                // Back to the room, and to the manager's question.
+                invoke(&progressModel, "onGoBack");
+                invoke(&progressModel, "onGoBack");
+            }
+            rooms << QStringLiteral("%1: %2").arg(text, items.join(QLatin1String(", ")));
+        }
+        return rooms;
+    }
+
+    /** Each room as the phone stores it, in the order of their places: "note: its items' notes". */
+    QStringList storedRoomsAndItems()
+    {
+        QStringList rooms;
+        for (const int room : roomPlaces()) {
+            QStringList items;
+            for (const int item : itemPlaces(room)) {
+                const QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(42, 60, item, 108);
+                items << (rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size()));
+            }
+            const QList<AnsweredComponentData> note = storage()->getAnsweredComponent(42, 50, room, 105);
+            rooms << QStringLiteral("%1: %2").arg(note.value(0).stringAnswer, items.join(QLatin1String(", ")));
+        }
+        return rooms;
     }
 
     /** How many file rows name the path. */

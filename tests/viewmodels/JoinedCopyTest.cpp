@@ -507,17 +507,7 @@ private slots:
         QCOMPARE(itemNotesOf(body), expected);
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1")));
         // The phone's rooms and items as it held them before the Send.
-        QStringList stored;
-        for (const int room : scene.roomPlaces()) {
-            QStringList items;
-            for (const int item : scene.itemPlaces(room)) {
-                const QList<AnsweredComponentData> rows = scene.storage()->getAnsweredComponent(42, 60, item, 108);
-                items << (rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size()));
-            }
-            const QList<AnsweredComponentData> note = scene.storage()->getAnsweredComponent(42, 50, room, 105);
-            stored << QStringLiteral("%1: %2").arg(note.value(0).stringAnswer, items.join(QLatin1String(", ")));
-        }
-        QCOMPARE(stored, expected);
+        QCOMPARE(scene.storedRoomsAndItems(), expected);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 
@@ -709,6 +699,55 @@ private slots:
         const QJsonObject back = scene.send();
         QCOMPARE(scene.messages().last(), sentText);
         QVERIFY2(roomsOf(back) == mine, qPrintable(describe(roomsOf(back))));
+    }
+
+    /**
+     * Rooms with items, sent and taken again from the executed list. The server numbers each room's items from 1
+     * within the room's answer, so items of two rooms come back at the same place: each room still shows and stores
+     * its own items, and a correction sends every item back in its room.
+     */
+    void itemsTakenAgainStayInTheirRooms_data()
+    {
+        QTest::addColumn<QList<QStringList>>("items");
+        QTest::newRow("two rooms with an item each") << QList<QStringList>{{QStringLiteral("I1")}, {QStringLiteral("I2")}};
+        QTest::newRow("two items in the first room, one in the second")
+            << QList<QStringList>{{QStringLiteral("I1"), QStringLiteral("I2")}, {QStringLiteral("I3")}};
+        QTest::newRow("a room without items between")
+            << QList<QStringList>{{QStringLiteral("I1")}, {}, {QStringLiteral("I3")}};
+    }
+
+    void itemsTakenAgainStayInTheirRooms()
+    {
+        QFETCH(QList<QStringList>, items);
+        static const QByteArray content = roomItemsContent();
+        RoomsScene scene(content.constData());
+        scene.open(Road::DetailsTake);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1"), true));
+        QStringList expected;
+        for (int room = 0; room < items.size(); ++room) {
+            QVERIFY(scene.addRoom() >= 0);
+            const QString note = QStringLiteral("R%1").arg(room + 1);
+            QVERIFY(scene.note(scene.roomPlaces().value(room), note));
+            for (const QString &item : items.at(room))
+                QVERIFY(scene.itemNote(scene.addItem(room), item));
+            expected << QStringLiteral("%1: %2").arg(note, items.at(room).join(QLatin1String(", ")));
+        }
+        const QJsonObject own = scene.send();
+        QCOMPARE(scene.messages().last(), sentText);
+        QCOMPARE(itemNotesOf(own), expected);
+
+        scene.open(Road::ExecutedList);
+        QCOMPARE(scene.shownRoomsAndItems(), expected);
+        QCOMPARE(scene.storedRoomsAndItems(), expected);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("corrected"), true));
+        const QJsonObject back = scene.send();
+        QVERIFY2(!back.isEmpty() && !back.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(back).toJson()));
+        QCOMPARE(scene.messages().last(), sentText);
+        QCOMPARE(itemNotesOf(back), expected);
+        QCOMPARE(ServerHeldExecution::answerIn(back, 100), QJsonValue(QStringLiteral("corrected")));
+        // Read again, the server's copy holds the same rooms: the places the phone gave stay its own.
+        scene.open(Road::ExecutedList);
+        QCOMPARE(scene.shownRoomsAndItems(), expected);
     }
 
     /**

@@ -128,6 +128,8 @@ AnsweredChainsBuilder::Content AnsweredChainsBuilder::content() const
 AnsweredExecutionData AnsweredChainsBuilder::rebuild(const AnsweredExecutionData &stored)
 {
     m_writesStored = true;
+    m_readPlaces.clear();
+    m_placesGiven.clear();
     m_state->clearBuiltAnswers();
     m_state->setStoredAnswers(stored);
     m_walkPath.clear();
@@ -665,8 +667,10 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
     }
 
     const QJsonObject object = value.isString() ? jsonObjectFromString(value.toString()) : value.toObject();
-    const QVector<ServerSelectedChainData> entries =
-        selectedChainsFromJson(object.value(QStringLiteral("question_chains")).toArray());
+    // The server numbers each manager's instances from 1 within its answer: instances of one chain that two managers
+    // produced (the items of two rooms) would share a place, and so their answers.
+    const QVector<ServerSelectedChainData> entries = placedApart(
+        selectedChainsFromJson(object.value(QStringLiteral("question_chains")).toArray()), answer);
     if (entries.isEmpty())
         return;
 
@@ -703,6 +707,32 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
     QList<ChainData> chains = m_state->reserveData.chains;
     readProducedChains(entries, answer.executionId, m_state->reserveData.components, chains,
                        m_state->reserveData.componentParams, QString());
+}
+
+QVector<ServerSelectedChainData> AnsweredChainsBuilder::placedApart(QVector<ServerSelectedChainData> entries,
+                                                                   const AnsweredComponentData &manager)
+{
+    const ComponentIdItem key = keyOf(manager);
+    const auto given = m_placesGiven.constFind(key);
+    if (given != m_placesGiven.cend() && given->size() == entries.size()) {
+        for (int i = 0; i < entries.size(); ++i)
+            entries[i].position = given->at(i);
+        return entries;
+    }
+    QVector<int> places;
+    for (ServerSelectedChainData &entry : entries) {
+        QSet<int> &taken = m_readPlaces[qMakePair(manager.sExecutionId, entry.id)];
+        if (taken.contains(entry.position)) {
+            const int place = *std::max_element(taken.cbegin(), taken.cend()) + 1;
+            qInfo() << "Chain" << entry.id << "instance the server gives at place" << entry.position
+                    << "another chain manager's instance holds is read at place" << place;
+            entry.position = place;
+        }
+        taken.insert(entry.position);
+        places.append(entry.position);
+    }
+    m_placesGiven.insert(key, places);
+    return entries;
 }
 
 void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChainData> &entries, int executionId,

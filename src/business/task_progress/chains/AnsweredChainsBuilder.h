@@ -13,9 +13,11 @@
 #include "model/structure/ComponentData.h"
 #include "model/structure/QuestionData.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -67,8 +69,13 @@ public:
      * since the last call of startWrites), were all stored.
      */
     bool writesStored() const { return m_writesStored; }
-    /** Starts counting anew what writesStored tells, for values applied outside a build. */
-    void startWrites() { m_writesStored = true; }
+    /** Starts counting anew what writesStored tells, and the places read, for values applied outside a build. */
+    void startWrites()
+    {
+        m_writesStored = true;
+        m_readPlaces.clear();
+        m_placesGiven.clear();
+    }
 
     /** Stores the chain instances a chain manager produced, with their questions and answers. */
     void readProducedChains(const QVector<ServerSelectedChainData> &entries, int executionId,
@@ -126,6 +133,13 @@ private:
     void applyTrackValue(AnsweredComponentData &answer, const QJsonValue &value);
     void applyAttachmentValue(AnsweredComponentData &answer, const QJsonValue &value);
     void applyChainManagerValue(AnsweredComponentData &answer, const QJsonValue &value);
+    /**
+     * The manager's instances at places of their own: one the server gives at a place another manager's instance of
+     * the chain already took in this build goes after the chain's highest place taken, in the order given. The same
+     * manager read again in the build gets the places it got first.
+     */
+    QVector<ServerSelectedChainData> placedApart(QVector<ServerSelectedChainData> entries,
+                                                 const AnsweredComponentData &manager);
 
     LocalStorage *m_storage;
     TaskStateManager *m_taskStateManager;
@@ -135,6 +149,10 @@ private:
     ConditionsChecker m_visibilityChecker;
     // The chains being walked, outermost first: a link back to one of them would walk for ever.
     QList<int> m_walkPath;
+    // The places of the chain instances read from chain-manager values in this build, by submission and chain.
+    QHash<QPair<QString, int>, QSet<int>> m_readPlaces;
+    // The places each manager's instances were read at in this build, in the order of its value.
+    QHash<ComponentIdItem, QVector<int>> m_placesGiven;
     // How many chain-manager values are being read inside one another.
     int m_producedDepth = 0;
     // False once a write of produced chains failed since the last build or startWrites.
