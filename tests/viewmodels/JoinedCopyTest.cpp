@@ -58,6 +58,8 @@ public:
         AddsANotedRoomThenRemovesTheFirst,
         AddsANotedRoomThenRemovesTheSecond,
         RemovesTheFirstThenCorrectsTheSecond,
+        /** The other phone corrected the second room's note; this phone corrects the first's, then removes it. */
+        CorrectsTheFirstThenRemovesIt,
     };
     Q_ENUM(OverTheCopy)
 
@@ -623,6 +625,8 @@ private slots:
             << OverTheCopy::AddsANotedRoomThenRemovesTheSecond;
         QTest::newRow("the first removed, then the second room's note corrected")
             << OverTheCopy::RemovesTheFirstThenCorrectsTheSecond;
+        QTest::newRow("the first room's note corrected, then the first removed, the other phone's second kept")
+            << OverTheCopy::CorrectsTheFirstThenRemovesIt;
     }
 
     void aRemovalOverANewerCopyMovesWhatThePageDidInTheRoomsAfterIt()
@@ -631,8 +635,11 @@ private slots:
         RoomsScene scene;
         const QJsonObject own = scene.sendTwoRooms();
         QVERIFY(!own.isEmpty());
-        const QList<Room> mine = roomsOf(own);
-        scene.held.take(withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")), mine));
+        QList<Room> mine = roomsOf(own);
+        QList<Room> theirs = mine;
+        if (work == OverTheCopy::CorrectsTheFirstThenRemovesIt)
+            theirs[1].note = QStringLiteral("R2 by B");
+        scene.held.take(withRooms(ServerHeldExecution::withAnswer(own, 100, QStringLiteral("B1")), theirs));
         scene.refreshLists();
         QCOMPARE(scene.listType(), QStringLiteral("executed"));
 
@@ -654,6 +661,13 @@ private slots:
             expected.append(Room{QString(), QStringLiteral("R3 by A")});
             break;
         }
+        case OverTheCopy::CorrectsTheFirstThenRemovesIt:
+            // What the page wrote in the room removed is gone with it: the room that takes its place is the other
+            // phone's as the server holds it.
+            QVERIFY(scene.note(1, QStringLiteral("R1 corrected")));
+            QVERIFY(scene.removeFirstRoom());
+            expected = {theirs.at(1)};
+            break;
         case OverTheCopy::RemovesTheFirstThenCorrectsTheSecond:
             QVERIFY(scene.removeFirstRoom());
             QVERIFY(scene.note(1, QStringLiteral("R2 corrected")));
