@@ -1,12 +1,15 @@
-#include "NewerCopyScene.h"
+#include "NewerCopyFieldsScene.h"
 #include "../viewmodels/RandomSeedRows.h"
 #include "TestRegistry.h"
 
 #include "common/pages/InfoConnectionsModel.h"
+#include "storage/database/KeptShownValues.h"
 #include "storage/database/NewerServerCopies.h"
 #include "storage/database/UnsentExecutions.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
 #include <QSet>
@@ -16,54 +19,54 @@
 
 namespace {
 
-/** Execution 8505: chain 40 with question 7 (text 100) and question 8 (text 101). */
-const char content[] = R"({
-  "execution": {"id": 8505, "stage_id": 1, "firstChainId": 40},
-  "stages": [{"id": 1, "name": "stage"}],
-  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
-    "executionId": 8505, "questions": [
-      {"id": 7, "title": "first", "position": 1, "question_components": [
-        {"id": 100, "type": "text", "position": 1, "header": "one", "executionId": 8505, "questionId": 7,
-         "chainId": 40, "stageId": 1}]},
-      {"id": 8, "title": "second", "position": 2, "question_components": [
-        {"id": 101, "type": "text", "position": 1, "header": "two", "executionId": 8505, "questionId": 8,
-         "chainId": 40, "stageId": 1}]}]}]
-})";
-
-const QString sentWords = QStringLiteral("Данные успешно отправлены");
+using namespace NewerCopyFields;
 
 enum class Step
 {
-    Type,
+    Text,
+    Tick,
+    Photo,
     OtherPhoneSends,
     Send,
-    /** A Send over the newer copy whose load is cut by a 401 of the lists' request; the inspector signs in again. */
-    SendCutByRefusal,
+    SendCut,
     SignOutAndIn,
+    Restart,
+    Reopen,
 };
 
-QString stepName(Step step)
+/** Where a Send over the newer copy is cut while the copy loads. */
+enum class CutAt
 {
-    switch (step) {
-    case Step::Type:
-        return QStringLiteral("typed");
-    case Step::OtherPhoneSends:
-        return QStringLiteral("the other phone sent, lists refreshed");
-    case Step::Send:
-        return QStringLiteral("Send");
-    case Step::SendCutByRefusal:
-        return QStringLiteral("Send cut by a 401, signed in again");
-    case Step::SignOutAndIn:
-        return QStringLiteral("signed out and in");
-    }
-    return QString();
+    ListsRefused,
+    QueueAnswersRefused,
+    QueueUploadRefused,
+    SignOut,
+    End,
+    PageLeft,
+};
+
+/** When the copy held by the cut is given. */
+enum class Release
+{
+    BeforeSignIn,
+    AfterSignIn,
+    AfterReopen,
+};
+
+constexpr int StepsPerDay = 14;
+
+/** The question each field of the page stands on. */
+int questionOf(int componentId)
+{
+    return componentId == 101 || componentId == 103 || componentId == 104 ? 1 : 0;
 }
 
-constexpr int StepsPerDay = 10;
-
 /**
- * One seeded day of an inspector on execution 8505 while another phone of the account sends it too: the answers'
- * requests meet a 401 or a 503 now and then, drawn from the seed.
+ * One seeded day of an inspector on execution 8505 (two texts, a tick, photos) while another phone of the account
+ * sends it too: the answers' and the photos' requests meet a 401 or a 503 now and then, Sends over the newer copy are
+ * cut where they can be, the inspector signs out and in and the program ends and starts, all drawn from the seed.
+ * The server takes every answers send it accepts, as the real one does. Whatever the page called sent holds what the
+ * inspector changed since the last send called so, and the page still shows it.
  */
 class Day
 {
@@ -76,15 +79,23 @@ public:
 
     QStringList run()
     {
-        m_s.open();
-        if (!m_s.type(0, 100, QStringLiteral("A1"), true) || !m_s.type(1, 101, QStringLiteral("A2"), true)
-            || !m_s.sendAndTake())
-            m_problems << QStringLiteral("the first send did not hold");
-        m_taken = m_s.answerPosts();
+        if (!m_s.sentThenSentElsewhere()) {
+            m_problems << QStringLiteral("the start did not hold");
+        } else {
+            m_mine = {{100, QStringLiteral("A1")}, {101, QStringLiteral("A2")}, {102, false}};
+            m_taken = m_s.answerPosts();
+            m_sentTold = m_s.told.filter(sentText).size();
+        }
         for (int n = 0; n < StepsPerDay && m_problems.isEmpty(); ++n) {
             const Step step = drawStep();
-            m_steps << stepName(step);
+            m_steps << QString();
             take(step, n);
+            absorb();
+            checkSent();
+            qInfo().noquote() << "DAY STEP" << m_steps.last() << "kept:"
+                              << KeptShownValues::headersOf(m_s.executionId).value_or(QStringList{"?"})
+                              << "waiting:" << int(UnsentExecutions::waitingOf(m_s.executionId).waiting)
+                              << "standing:" << int(NewerServerCopies::standingOf(m_s.executionId).kind);
         }
         if (m_problems.isEmpty())
             endOfDay();
@@ -101,87 +112,213 @@ private:
 
     Step drawStep()
     {
-        static const QList<QPair<Step, int>> weights{{Step::Type, 35}, {Step::OtherPhoneSends, 15}, {Step::Send, 25},
-                                                     {Step::SendCutByRefusal, 15}, {Step::SignOutAndIn, 10}};
+        static const QList<QPair<Step, int>> weights{
+            {Step::Text, 24}, {Step::Tick, 8}, {Step::Photo, 6}, {Step::OtherPhoneSends, 14}, {Step::Send, 18},
+            {Step::SendCut, 16}, {Step::SignOutAndIn, 5}, {Step::Restart, 4}, {Step::Reopen, 5}};
         int drawn = pick(100);
         for (const auto &weight : weights) {
             if (drawn < weight.second)
                 return weight.first;
             drawn -= weight.second;
         }
-        return Step::Type;
+        return Step::Text;
     }
 
+    void note(const QString &text) { m_steps.last() += (m_steps.last().isEmpty() ? QString() : QStringLiteral(" ")) + text; }
+
     bool signedIn() const { return m_s.fixture.root->settingsStore()->hasAuthHeaders(); }
+
+    /** Waits for the condition, the server taking what it accepted meanwhile. */
+    bool waitFor(const std::function<bool()> &condition)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                absorb();
+                return condition();
+            },
+            EventWait::limitMs);
+    }
+
+    /** Lets what runs without the page (the queue, the lists, late replies) come to rest. */
+    void settle()
+    {
+        int requests = m_s.fixture.server.requestCount();
+        for (int round = 0; round < 4; ++round) {
+            QTest::qWait(60);
+            absorb();
+            if (m_s.fixture.server.requestCount() != requests || m_s.models->infoConnectionsModel()->isBlockInput()) {
+                requests = m_s.fixture.server.requestCount();
+                round = -1;
+            }
+        }
+    }
+
+    /** The server takes the latest answers send it accepted since it last took one. */
+    void absorb()
+    {
+        const QList<TestHttpServer::Request> sends =
+            m_s.fixture.server.requests(QStringLiteral("POST"), m_s.held.answersPath());
+        int accepted = -1;
+        for (int i = m_taken; i < sends.size(); ++i) {
+            if (sends.at(i).repliedStatus == 200)
+                accepted = i;
+        }
+        m_taken = sends.size();
+        if (accepted < 0)
+            return;
+        m_s.held.takeSend(accepted);
+        m_lastAccepted = QJsonDocument::fromJson(sends.at(accepted).body).object();
+        if (answerIds(m_lastAccepted, 103).contains(701))
+            m_serverHoldsOwnPhoto = true;
+    }
 
     void signInAgain()
     {
         m_s.signIn(1, "T1");
+        reopen();
+    }
+
+    void reopen()
+    {
+        if (pick(2) == 0 && m_s.reopenFromDetails()) {
+            note(QStringLiteral("(opened from details)"));
+            return;
+        }
         m_s.reopen();
+    }
+
+    /** Shows the question, as the page's Next and Back do: what the question shown holds is stored first. */
+    bool moveTo(int question)
+    {
+        if (!m_s.page->storeBeforeLeaving()) {
+            m_problems << QStringLiteral("the page refused to leave its question");
+            return false;
+        }
+        m_s.showQuestion(question);
+        return true;
     }
 
     void take(Step step, int n)
     {
-        if (!signedIn())
+        if (!signedIn()) {
+            note(QStringLiteral("(signed in)"));
             signInAgain();
+        }
         switch (step) {
-        case Step::Type: {
-            const int question = pick(2);
-            const int component = 100 + question;
+        case Step::Text: {
+            const int component = pick(2) == 0 ? 100 : 101;
             const QString text = QStringLiteral("day %1 text %2").arg(m_seed).arg(n);
             const bool save = pick(2) == 0;
-            if (!m_s.type(question, component, text, save)) {
+            note(QStringLiteral("typed %1%2").arg(component).arg(save ? "" : " (not saved)"));
+            if (!moveTo(questionOf(component)) || !m_s.type(questionOf(component), component, text, save)) {
                 m_problems << QStringLiteral("text %1 is not shown").arg(component);
                 return;
             }
-            m_steps.last() += QStringLiteral(" %1%2").arg(component).arg(save ? "" : " (not saved)");
-            m_last[component] = text;
-            m_changed.insert(component);
+            m_mine[component] = text;
+            m_unsent.insert(component);
             break;
         }
-        case Step::OtherPhoneSends:
-            m_s.held.take(m_s.held.sendOf({{100, QStringLiteral("B%1 one").arg(n)}, {101, QStringLiteral("B%1 two").arg(n)}}));
-            m_s.refreshLists();
-            m_changed.clear();
+        case Step::Tick: {
+            const bool ticked = !m_mine.value(102).toBool();
+            note(QStringLiteral("tick %1").arg(ticked ? "on" : "off"));
+            if (!moveTo(0) || !m_s.type(0, 102, ticked, true)) {
+                m_problems << QStringLiteral("the tick is not shown");
+                return;
+            }
+            m_mine[102] = ticked;
+            m_unsent.insert(102);
             break;
+        }
+        case Step::Photo:
+            if (m_photoAdded) {
+                note(QStringLiteral("(a photo taken already)"));
+                return;
+            }
+            note(QStringLiteral("photo"));
+            if (!moveTo(1) || !m_s.addPhoto(103)) {
+                m_problems << QStringLiteral("the photo was not attached");
+                return;
+            }
+            m_photoAdded = true;
+            m_photoUnsent = true;
+            break;
+        case Step::OtherPhoneSends: {
+            QJsonObject theirs = m_s.held.sendOf({{100, QStringLiteral("B%1 one").arg(n)},
+                                                  {101, QStringLiteral("B%1 two").arg(n)},
+                                                  {104, QStringLiteral("B%1 three").arg(n)}});
+            QJsonArray photos{801};
+            if (m_serverHoldsOwnPhoto)
+                photos.append(701);
+            m_s.held.take(ServerHeldExecution::withAnswer(theirs, 103, photos));
+            const bool refresh = pick(3) != 0;
+            note(QStringLiteral("the other phone sent%1").arg(refresh ? ", lists refreshed" : ""));
+            if (refresh)
+                m_s.refreshLists();
+            break;
+        }
         case Step::Send:
             send(n);
             break;
-        case Step::SendCutByRefusal:
+        case Step::SendCut:
             sendCut();
             break;
         case Step::SignOutAndIn:
+            note(QStringLiteral("signed out and in"));
             m_s.models->currentUserModel()->logout();
-            if (!QTest::qWaitFor([this] { return !signedIn(); }, EventWait::limitMs))
+            if (!waitFor([this] { return !signedIn(); }))
                 m_problems << QStringLiteral("the sign-out did not end the sign-in");
             signInAgain();
             break;
+        case Step::Restart:
+            note(QStringLiteral("the program ended and started"));
+            m_s.restart();
+            if (!signedIn())
+                m_s.signIn(1, "T1");
+            reopen();
+            break;
+        case Step::Reopen:
+            note(QStringLiteral("reopened"));
+            if (!m_s.page->storeBeforeLeaving()) {
+                m_problems << QStringLiteral("the page refused to be left");
+                return;
+            }
+            reopen();
+            break;
         }
+        settle();
     }
 
-    /** The page's Send, its answers met by a 200, a 401 or a 503 drawn from the seed; the server takes a 200's. */
+    /** The page's Send, its answers and photo met by a 200, a 401 or a 503 drawn from the seed. */
     void send(int n)
     {
-        const int drawn = pick(10);
-        TestHttpServer::Reply reply;
-        reply.body = R"({"success":true})";
-        if (drawn == 0) {
-            reply = refusedToken();
-            m_steps.last() += QStringLiteral(" (401)");
-        } else if (drawn == 1) {
-            reply.status = 503;
-            reply.body = "{}";
-            m_steps.last() += QStringLiteral(" (503)");
-        }
-        m_s.fixture.server.setNextReply(QStringLiteral("POST"), m_s.held.answersPath(), reply);
+        note(QStringLiteral("Send"));
+        const auto refusal = [this](const QString &path, const char *what) {
+            const int drawn = pick(10);
+            TestHttpServer::Reply reply;
+            if (drawn == 0)
+                reply = refusedToken();
+            else if (drawn == 1) {
+                reply.status = 503;
+                reply.body = "{}";
+            } else {
+                return;
+            }
+            m_s.fixture.server.setNextReply(QStringLiteral("POST"), path, reply);
+            note(QStringLiteral("(%1 %2)").arg(what).arg(reply.status));
+        };
+        refusal(m_s.held.answersPath(), "answers");
+        if (m_photoUnsent)
+            refusal(imagesPath, "photo");
         const int before = m_s.told.size();
         m_s.screen->sendAnswers();
-        if (!QTest::qWaitFor([&] { return m_s.told.size() > before; }, EventWait::limitMs)) {
+        if (!waitFor([&] {
+                return m_s.told.size() > before && !m_s.models->infoConnectionsModel()->isBlockInput();
+            })) {
             m_problems << QStringLiteral("Send %1 told nothing").arg(n);
             return;
         }
         settle();
-        checkTold(before);
+        m_s.fixture.server.clearNextReplies();
     }
 
     void sendCut()
@@ -189,107 +326,167 @@ private:
         const bool newer =
             NewerServerCopies::standingOf(m_s.executionId).kind == NewerServerCopies::Standing::Kind::Reloadable;
         if (!newer) {
-            m_steps.last() += QStringLiteral(" (no newer copy: a plain Send)");
+            note(QStringLiteral("(no newer copy: a plain Send)"));
             send(-1);
             return;
         }
+        CutAt at = CutAt(pick(6));
+        if ((at == CutAt::QueueAnswersRefused || at == CutAt::QueueUploadRefused)
+            && UnsentExecutions::waitingOf(8506).waiting == UnsentExecutions::Waiting::Nothing)
+            at = CutAt::ListsRefused;
+        if (at == CutAt::QueueUploadRefused && m_otherPhotoSent)
+            at = CutAt::QueueAnswersRefused;
+        const Release release = Release(pick(3));
+        static const char *const cuts[] = {"lists 401", "queue answers 401", "queue photo 401", "sign-out", "end",
+                                           "page left"};
+        static const char *const releases[] = {"before the sign-in", "after the sign-in", "after the reopening"};
+        note(QStringLiteral("Send cut by %1, the copy given %2").arg(cuts[int(at)], releases[int(release)]));
         TestHttpServer::Reply copy;
         copy.body = m_s.held.reply();
         copy.held = true;
         m_s.fixture.server.setNextReply(QStringLiteral("GET"), m_s.held.contentPath(), copy);
         const int gets = m_s.contentGets();
-        const int before = m_s.told.size();
         m_s.screen->sendAnswers();
-        if (!QTest::qWaitFor([&] { return m_s.contentGets() > gets; }, EventWait::limitMs)) {
+        if (!waitFor([&] { return m_s.contentGets() > gets; })) {
             m_problems << QStringLiteral("the Send did not load the newer copy");
             return;
         }
-        m_s.fixture.server.setNextReply(QStringLiteral("POST"), executionsListPath(), refusedToken());
-        m_s.models->taskListModel()->refreshTasks();
-        if (!QTest::qWaitFor([this] { return !signedIn(); }, EventWait::limitMs)) {
-            m_problems << QStringLiteral("the 401 did not end the sign-in");
+        switch (at) {
+        case CutAt::ListsRefused:
+            m_s.refreshRefused();
+            break;
+        case CutAt::QueueAnswersRefused:
+            m_s.fixture.server.setNextReply(QStringLiteral("POST"), m_s.other.answersPath(), refusedToken());
+            QVERIFY(m_s.fixture.root->localStorage()->setExecutionReadyToSend(8506, true));
+            emit m_s.screen->restartBackgroundSending();
+            break;
+        case CutAt::QueueUploadRefused:
+            m_s.fixture.server.setNextReply(QStringLiteral("POST"), otherImagesPath, refusedToken());
+            QVERIFY(m_s.fixture.root->localStorage()->setExecutionReadyToSend(8506, true));
+            emit m_s.screen->restartBackgroundSending();
+            m_otherPhotoSent = true;
+            break;
+        case CutAt::SignOut:
+            m_s.models->currentUserModel()->logout();
+            break;
+        case CutAt::End:
+            m_s.restart();
+            m_s.fixture.server.releaseHeld();
+            if (!signedIn())
+                m_s.signIn(1, "T1");
+            reopen();
+            return;
+        case CutAt::PageLeft:
+            if (!m_s.screen->leaveExecution())
+                m_problems << QStringLiteral("the page was not left");
+            m_s.fixture.server.releaseHeld();
+            waitFor([this] { return !m_s.models->infoConnectionsModel()->isBlockInput(); });
+            reopen();
             return;
         }
+        if (!waitFor([this] { return !signedIn(); })) {
+            m_problems << QStringLiteral("the 401 did not end the sign-in");
+            m_s.fixture.server.releaseHeld();
+            return;
+        }
+        if (release == Release::BeforeSignIn) {
+            m_s.fixture.server.releaseHeld();
+            settle();
+        }
         m_s.signIn(1, "T1");
+        if (release == Release::AfterSignIn)
+            m_s.fixture.server.releaseHeld();
+        reopen();
         m_s.fixture.server.releaseHeld();
-        settle();
-        m_s.reopen();
-        checkTold(before);
     }
 
-    /** Waits until the answers posts stop coming, and lets the server take the last one when it was accepted. */
-    void settle()
+    /** Whatever the page called sent since the last check: the server took the inspector's changes, shown still. */
+    void checkSent()
     {
-        int posts = m_s.answerPosts();
-        for (int round = 0; round < 3; ++round) {
-            QTest::qWait(100);
-            if (m_s.answerPosts() != posts) {
-                posts = m_s.answerPosts();
-                round = -1;
-            }
-        }
-        if (posts > m_taken) {
-            m_taken = posts;
-            if (m_s.told.filter(sentWords).size() > m_sentTold)
-                m_s.held.takeLastSend();
-        }
-    }
-
-    /** What the page called sent since `before`, the server took: the last post carries the inspector's values. */
-    void checkTold(int before)
-    {
-        const int sent = m_s.told.filter(sentWords).size();
+        const int sent = m_s.told.filter(sentText).size();
         if (sent <= m_sentTold)
             return;
         m_sentTold = sent;
-        const QJsonObject last = m_s.lastSent();
-        for (int component : qAsConst(m_changed)) {
-            if (ServerHeldExecution::answerIn(last, component) != QJsonValue(m_last.value(component)))
-                m_problems << QStringLiteral("told sent, while the server holds %1 for %2, not the inspector's \"%3\"")
-                                  .arg(ServerHeldExecution::answerIn(last, component).toString())
+        const QJsonObject &body = m_lastAccepted;
+        for (int component : qAsConst(m_unsent)) {
+            const QJsonValue held = ServerHeldExecution::answerIn(body, component);
+            const bool same = component == 102 ? held.toVariant().toBool() == m_mine.value(component).toBool()
+                                               : held == QJsonValue::fromVariant(m_mine.value(component));
+            if (!same)
+                m_problems << QStringLiteral("told sent, while the server took %1 for %2, not the inspector's %3")
+                                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{held}).toJson(QJsonDocument::Compact)))
                                   .arg(component)
-                                  .arg(m_last.value(component));
+                                  .arg(m_mine.value(component).toString());
         }
-        Q_UNUSED(before)
+        if (m_photoUnsent && !answerIds(body, 103).contains(701))
+            m_problems << QStringLiteral("told sent, while the server took no photo of the inspector's");
+        // The page shows what the inspector left on it.
+        for (int component : qAsConst(m_unsent)) {
+            if (!m_s.field(component)) {
+                m_s.showQuestion(questionOf(component));
+            }
+            BaseComponentViewModel *shown = m_s.field(component);
+            if (!shown) {
+                m_problems << QStringLiteral("field %1 is not shown after the send").arg(component);
+                continue;
+            }
+            const QVariant value = shown->property("answerLiveData");
+            const bool same = component == 102 ? value.toBool() == m_mine.value(component).toBool()
+                                               : value.toString() == m_mine.value(component).toString();
+            if (!same)
+                m_problems << QStringLiteral("after the send the page shows \"%1\" in %2, not the inspector's \"%3\"")
+                                  .arg(value.toString())
+                                  .arg(component)
+                                  .arg(m_mine.value(component).toString());
+        }
+        m_unsent.clear();
+        m_photoUnsent = false;
     }
 
     void endOfDay()
     {
-        m_steps << QStringLiteral("end of the day");
+        m_steps << QStringLiteral("end of the day:");
         m_s.fixture.server.clearNextReplies();
-        m_s.fixture.server.setReply(QStringLiteral("POST"), m_s.held.answersPath(), 200, R"({"success":true})");
+        m_s.fixture.server.releaseHeld();
         if (!signedIn())
             signInAgain();
-        if (UnsentExecutions::waitingOf(m_s.executionId).waiting != UnsentExecutions::Waiting::Nothing
-            || !m_changed.isEmpty()) {
-            send(99);
+        for (int round = 0; round < 3 && m_problems.isEmpty(); ++round) {
+            if (UnsentExecutions::waitingOf(m_s.executionId).waiting == UnsentExecutions::Waiting::Nothing
+                && m_unsent.isEmpty() && !m_photoUnsent)
+                break;
+            if (!m_s.page->storeBeforeLeaving())
+                m_problems << QStringLiteral("the page refused to be left at the end");
+            reopen();
+            const int before = m_s.told.size();
+            m_s.screen->sendAnswers();
+            if (!waitFor([&] {
+                    return m_s.told.size() > before && !m_s.models->infoConnectionsModel()->isBlockInput();
+                }))
+                m_problems << QStringLiteral("the last Send told nothing");
+            settle();
+            absorb();
+            checkSent();
+            note(QStringLiteral("Send"));
         }
         if (!m_problems.isEmpty())
             return;
         if (UnsentExecutions::waitingOf(m_s.executionId).waiting != UnsentExecutions::Waiting::Nothing)
-            m_problems << QStringLiteral("the answers still wait after the last Send");
-        const QJsonObject last = m_s.lastSent();
-        for (int component : qAsConst(m_changed)) {
-            if (ServerHeldExecution::answerIn(last, component) != QJsonValue(m_last.value(component)))
-                m_problems << QStringLiteral("the server holds %1 for %2, not the inspector's last \"%3\"")
-                                  .arg(ServerHeldExecution::answerIn(last, component).toString())
-                                  .arg(component)
-                                  .arg(m_last.value(component));
-        }
+            m_problems << QStringLiteral("the answers still wait after the last Sends");
+        if (!m_unsent.isEmpty() || m_photoUnsent)
+            m_problems << QStringLiteral("the inspector's changes were never told sent");
     }
 
     unsigned m_seed;
     std::mt19937 m_random;
-    struct Scene : NewerCopyScene
-    {
-        Scene()
-            : NewerCopyScene(content)
-        {
-        }
-    } m_s;
-    QMap<int, QString> m_last;
-    /** The fields the inspector wrote since the other phone's last send. */
-    QSet<int> m_changed;
+    FieldsScene m_s;
+    QMap<int, QVariant> m_mine;
+    /** The fields the inspector changed since the page last called the answers sent. */
+    QSet<int> m_unsent;
+    bool m_photoAdded = false;
+    bool m_photoUnsent = false;
+    bool m_serverHoldsOwnPhoto = false;
+    bool m_otherPhotoSent = false;
+    QJsonObject m_lastAccepted;
     int m_taken = 0;
     int m_sentTold = 0;
     QStringList m_steps;
@@ -300,17 +497,17 @@ private:
 
 /**
  * Seeded days of an inspector while another phone of the account sends the same task and the lists learn it: what
- * the inspector wrote after the other phone's send is what the server holds after the inspector's Send, and nothing
- * is called sent over the inspector's values. TELVARION_RANDOM_SEED (and TELVARION_RANDOM_SEQUENCES) runs chosen ones.
+ * the inspector changed is what the server took whenever the page calls it sent, and the page still shows it.
+ * TELVARION_RANDOM_SEED (and TELVARION_RANDOM_SEQUENCES) runs chosen ones.
  */
 class NewerCopyRandomDayTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void theInspectorsLastValuesReachTheServer_data() { RandomSeeds::addSeedRows(700, 12, 3); }
+    void theInspectorsChangesReachTheServer_data() { RandomSeeds::addSeedRows(700, 12, 3); }
 
-    void theInspectorsLastValuesReachTheServer()
+    void theInspectorsChangesReachTheServer()
     {
         QFETCH(unsigned, from);
         QFETCH(unsigned, to);

@@ -121,10 +121,16 @@ public:
     /** The answers body of the last send received, taken as the server takes it; false when none came. */
     bool takeLastSend()
     {
+        return takeSend(m_server.requests(QStringLiteral("POST"), answersPath()).size() - 1);
+    }
+
+    /** The answers body of the send received at the index (the first is 0), taken as the server takes it. */
+    bool takeSend(int index)
+    {
         const QList<TestHttpServer::Request> sends = m_server.requests(QStringLiteral("POST"), answersPath());
-        if (sends.isEmpty())
+        if (index < 0 || index >= sends.size())
             return false;
-        takeAt(QJsonDocument::fromJson(sends.last().body).object(), sends.last().receivedAt);
+        takeAt(QJsonDocument::fromJson(sends.at(index).body).object(), sends.at(index).receivedAt);
         return true;
     }
 

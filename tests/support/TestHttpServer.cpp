@@ -283,6 +283,7 @@ struct TestHttpServer::Private
                 reply = next.takeFirst();
             else if (known)
                 reply = *found;
+            requests.last().repliedStatus = known ? reply.status : 404;
             if (reply.delayMs > 0)
                 stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped; });
             if (reply.held) {

@@ -83,6 +83,8 @@ public:
         QList<Part> parts;
         /** When the whole request had come, in seconds since the epoch: the server's own clock (see setClockOffset). */
         qint64 receivedAt = 0;
+        /** The status the server chose to answer with (404 for a path it holds no reply for). */
+        int repliedStatus = 0;
 
         /** The first value of a header, compared without case; null when absent. */
         QByteArray header(const QByteArray &name) const;
