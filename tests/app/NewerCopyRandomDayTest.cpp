@@ -6,6 +6,8 @@
 #include "storage/database/KeptShownValues.h"
 #include "storage/database/NewerServerCopies.h"
 #include "storage/database/UnsentExecutions.h"
+#include "storage/facade/LocalStorage.h"
+#include "model/content/answers/AnsweredComponentData.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 
@@ -85,14 +87,30 @@ public:
             m_mine = {{100, QStringLiteral("A1")}, {101, QStringLiteral("A2")}, {102, false}};
             m_taken = m_s.answerPosts();
             m_sentTold = m_s.told.filter(sentText).size();
+            // The server's lists name the completion of whatever it took last, this phone's sends too.
+            TestHttpServer &server = m_s.fixture.server;
+            ServerHeldExecution &held = m_s.held;
+            held.takeEveryAcceptedSend([&server, &held] {
+                server.setReply(QStringLiteral("POST"), executionsListPath(), 200, held.completedList());
+            });
         }
         for (int n = 0; n < StepsPerDay && m_problems.isEmpty(); ++n) {
             const Step step = drawStep();
             m_steps << QString();
+            m_changedNow.clear();
+            m_photoNow = false;
             take(step, n);
             absorb();
             checkSent();
-            qInfo().noquote() << "DAY STEP" << m_steps.last() << "kept:"
+            QStringList stored;
+            for (const AnsweredComponentData &row :
+                 m_s.fixture.root->localStorage()->getExecutionAnswers(m_s.executionId).components) {
+                if (row.id == 100 || row.id == 101 || row.id == 102)
+                    stored << QStringLiteral("%1=%2/%3").arg(row.id).arg(row.stringAnswer).arg(row.numericAnswer.value_or(-1));
+            }
+            qInfo().noquote() << "DAY STEP" << m_steps.last() << "stored:" << stored.join(QLatin1Char(' '))
+                              << "revision:" << m_s.fixture.root->localStorage()->executionRevision(m_s.executionId).value_or(-9)
+                              << "kept:"
                               << KeptShownValues::headersOf(m_s.executionId).value_or(QStringList{"?"})
                               << "waiting:" << int(UnsentExecutions::waitingOf(m_s.executionId).waiting)
                               << "standing:" << int(NewerServerCopies::standingOf(m_s.executionId).kind);
@@ -153,7 +171,7 @@ private:
         }
     }
 
-    /** The server takes the latest answers send it accepted since it last took one. */
+    /** The latest answers send the server accepted, and whether it held the inspector's photo. */
     void absorb()
     {
         const QList<TestHttpServer::Request> sends =
@@ -166,7 +184,6 @@ private:
         m_taken = sends.size();
         if (accepted < 0)
             return;
-        m_s.held.takeSend(accepted);
         m_lastAccepted = QJsonDocument::fromJson(sends.at(accepted).body).object();
         if (answerIds(m_lastAccepted, 103).contains(701))
             m_serverHoldsOwnPhoto = true;
@@ -216,6 +233,7 @@ private:
             }
             m_mine[component] = text;
             m_unsent.insert(component);
+            m_changedNow.insert(component);
             break;
         }
         case Step::Tick: {
@@ -227,6 +245,7 @@ private:
             }
             m_mine[102] = ticked;
             m_unsent.insert(102);
+            m_changedNow.insert(102);
             break;
         }
         case Step::Photo:
@@ -241,6 +260,7 @@ private:
             }
             m_photoAdded = true;
             m_photoUnsent = true;
+            m_photoNow = true;
             break;
         case Step::OtherPhoneSends: {
             QJsonObject theirs = m_s.held.sendOf({{100, QStringLiteral("B%1 one").arg(n)},
@@ -403,25 +423,44 @@ private:
     /** Whatever the page called sent since the last check: the server took the inspector's changes, shown still. */
     void checkSent()
     {
-        const int sent = m_s.told.filter(sentText).size();
+        // The page's Send, or the queue's, which names the task.
+        const int queued = m_s.told.filter(QStringLiteral("(№8505) успешно отправлено")).size();
+        const int sent = m_s.told.filter(sentText).size() + queued;
         if (sent <= m_sentTold)
             return;
+        const bool byPage = queued == m_queuedTold;
+        m_queuedTold = queued;
         m_sentTold = sent;
         const QJsonObject &body = m_lastAccepted;
-        for (int component : qAsConst(m_unsent)) {
+        const auto holds = [&body](int component, const QVariant &value) {
             const QJsonValue held = ServerHeldExecution::answerIn(body, component);
-            const bool same = component == 102 ? held.toVariant().toBool() == m_mine.value(component).toBool()
-                                               : held == QJsonValue::fromVariant(m_mine.value(component));
-            if (!same)
-                m_problems << QStringLiteral("told sent, while the server took %1 for %2, not the inspector's %3")
-                                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{held}).toJson(QJsonDocument::Compact)))
-                                  .arg(component)
-                                  .arg(m_mine.value(component).toString());
-        }
-        if (m_photoUnsent && !answerIds(body, 103).contains(701))
-            m_problems << QStringLiteral("told sent, while the server took no photo of the inspector's");
-        // The page shows what the inspector left on it.
+            return component == 102 ? held.toVariant().toBool() == value.toBool()
+                                    : held == QJsonValue::fromVariant(value);
+        };
+        // The queue's send may have been built before a change of the step it ended in: that change is still to go.
+        QSet<int> still;
         for (int component : qAsConst(m_unsent)) {
+            if (holds(component, m_mine.value(component)))
+                continue;
+            if (!byPage && m_changedNow.contains(component)) {
+                still.insert(component);
+                continue;
+            }
+            m_problems << QStringLiteral("told sent, while the server took %1 for %2, not the inspector's %3")
+                              .arg(QString::fromUtf8(QJsonDocument(QJsonArray{ServerHeldExecution::answerIn(body, component)})
+                                                         .toJson(QJsonDocument::Compact)))
+                              .arg(component)
+                              .arg(m_mine.value(component).toString());
+        }
+        bool photoStill = false;
+        if (m_photoUnsent && !answerIds(body, 103).contains(701)) {
+            if (!byPage && m_photoNow)
+                photoStill = true;
+            else
+                m_problems << QStringLiteral("told sent, while the server took no photo of the inspector's");
+        }
+        // The page shows what the inspector left on it.
+        for (int component : byPage ? qAsConst(m_unsent) : QSet<int>()) {
             if (!m_s.field(component)) {
                 m_s.showQuestion(questionOf(component));
             }
@@ -439,8 +478,8 @@ private:
                                   .arg(component)
                                   .arg(m_mine.value(component).toString());
         }
-        m_unsent.clear();
-        m_photoUnsent = false;
+        m_unsent = still;
+        m_photoUnsent = photoStill;
     }
 
     void endOfDay()
@@ -457,6 +496,9 @@ private:
             if (!m_s.page->storeBeforeLeaving())
                 m_problems << QStringLiteral("the page refused to be left at the end");
             reopen();
+            // The inspector looks over every question, as the words of a refused Send ask.
+            if (!moveTo(1) || !moveTo(0))
+                return;
             const int before = m_s.told.size();
             m_s.screen->sendAnswers();
             if (!waitFor([&] {
@@ -482,6 +524,9 @@ private:
     QMap<int, QVariant> m_mine;
     /** The fields the inspector changed since the page last called the answers sent. */
     QSet<int> m_unsent;
+    /** What the inspector changed in the step under way. */
+    QSet<int> m_changedNow;
+    bool m_photoNow = false;
     bool m_photoAdded = false;
     bool m_photoUnsent = false;
     bool m_serverHoldsOwnPhoto = false;
@@ -489,6 +534,7 @@ private:
     QJsonObject m_lastAccepted;
     int m_taken = 0;
     int m_sentTold = 0;
+    int m_queuedTold = 0;
     QStringList m_steps;
     QStringList m_problems;
 };
