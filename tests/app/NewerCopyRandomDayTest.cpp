@@ -53,6 +53,7 @@ enum class Release
     BeforeSignIn,
     AfterSignIn,
     AfterReopen,
+    AfterNextSend,
 };
 
 constexpr int StepsPerDay = 14;
@@ -81,6 +82,8 @@ public:
 
     QStringList run()
     {
+        static const qint64 offsets[] = {0, 0, 3600, -3600, 17};
+        m_s.held.setClockOffset(offsets[pick(5)]);
         if (!m_s.sentThenSentElsewhere()) {
             m_problems << QStringLiteral("the start did not hold");
         } else {
@@ -102,18 +105,7 @@ public:
             take(step, n);
             absorb();
             checkSent();
-            QStringList stored;
-            for (const AnsweredComponentData &row :
-                 m_s.fixture.root->localStorage()->getExecutionAnswers(m_s.executionId).components) {
-                if (row.id == 100 || row.id == 101 || row.id == 102)
-                    stored << QStringLiteral("%1=%2/%3").arg(row.id).arg(row.stringAnswer).arg(row.numericAnswer.value_or(-1));
-            }
-            qInfo().noquote() << "DAY STEP" << m_steps.last() << "stored:" << stored.join(QLatin1Char(' '))
-                              << "revision:" << m_s.fixture.root->localStorage()->executionRevision(m_s.executionId).value_or(-9)
-                              << "kept:"
-                              << KeptShownValues::headersOf(m_s.executionId).value_or(QStringList{"?"})
-                              << "waiting:" << int(UnsentExecutions::waitingOf(m_s.executionId).waiting)
-                              << "standing:" << int(NewerServerCopies::standingOf(m_s.executionId).kind);
+            logStep();
         }
         if (m_problems.isEmpty())
             endOfDay();
@@ -127,6 +119,22 @@ public:
 
 private:
     int pick(int count) { return int(m_random() % unsigned(count)); }
+
+    /** The step in the log, with what storage holds of the page's fields and where the execution stands after it. */
+    void logStep()
+    {
+        QStringList stored;
+        for (const AnsweredComponentData &row :
+             m_s.fixture.root->localStorage()->getExecutionAnswers(m_s.executionId).components) {
+            if (row.id == 100 || row.id == 101 || row.id == 102)
+                stored << QStringLiteral("%1=%2/%3").arg(row.id).arg(row.stringAnswer).arg(row.numericAnswer.value_or(-1));
+        }
+        qInfo().noquote() << "Day step:" << m_steps.last() << "| stored:" << stored.join(QLatin1Char(' '))
+                          << "| revision:" << m_s.fixture.root->localStorage()->executionRevision(m_s.executionId).value_or(-1)
+                          << "| kept:" << KeptShownValues::headersOf(m_s.executionId).value_or(QStringList{"?"})
+                          << "| waiting:" << int(UnsentExecutions::waitingOf(m_s.executionId).waiting)
+                          << "| standing:" << int(NewerServerCopies::standingOf(m_s.executionId).kind);
+    }
 
     Step drawStep()
     {
@@ -146,7 +154,7 @@ private:
 
     bool signedIn() const { return m_s.fixture.root->settingsStore()->hasAuthHeaders(); }
 
-    /** Waits for the condition, the server taking what it accepted meanwhile. */
+    /** Waits for the condition, reading what the server accepted meanwhile. */
     bool waitFor(const std::function<bool()> &condition)
     {
         return QTest::qWaitFor(
@@ -157,18 +165,12 @@ private:
             EventWait::limitMs);
     }
 
-    /** Lets what runs without the page (the queue, the lists, late replies) come to rest. */
+    /** Lets what runs without the page come to rest: the page takes input again, and the queue ended its run. */
     void settle()
     {
-        int requests = m_s.fixture.server.requestCount();
-        for (int round = 0; round < 4; ++round) {
-            QTest::qWait(60);
-            absorb();
-            if (m_s.fixture.server.requestCount() != requests || m_s.models->infoConnectionsModel()->isBlockInput()) {
-                requests = m_s.fixture.server.requestCount();
-                round = -1;
-            }
-        }
+        waitFor([this] {
+            return !m_s.models->infoConnectionsModel()->isBlockInput() && !m_s.screen->isQueueRunning();
+        });
     }
 
     /** The latest answers send the server accepted, and whether it held the inspector's photo. */
@@ -266,10 +268,7 @@ private:
             QJsonObject theirs = m_s.held.sendOf({{100, QStringLiteral("B%1 one").arg(n)},
                                                   {101, QStringLiteral("B%1 two").arg(n)},
                                                   {104, QStringLiteral("B%1 three").arg(n)}});
-            QJsonArray photos{801};
-            if (m_serverHoldsOwnPhoto)
-                photos.append(701);
-            m_s.held.take(ServerHeldExecution::withAnswer(theirs, 103, photos));
+            m_s.held.take(otherPhonesSend(n));
             const bool refresh = pick(3) != 0;
             note(QStringLiteral("the other phone sent%1").arg(refresh ? ", lists refreshed" : ""));
             if (refresh)
@@ -326,6 +325,26 @@ private:
             m_s.fixture.server.setNextReply(QStringLiteral("POST"), path, reply);
             note(QStringLiteral("(%1 %2)").arg(what).arg(reply.status));
         };
+        if (pick(8) == 0) {
+            // The answers' reply comes late: the next step begins before it.
+            TestHttpServer::Reply late;
+            late.body = R"({"success":true})";
+            late.held = true;
+            m_s.fixture.server.setNextReply(QStringLiteral("POST"), m_s.held.answersPath(), late);
+            note(QStringLiteral("(answers' reply late)"));
+            const int posts = m_s.answerPosts();
+            m_s.screen->sendAnswers();
+            waitFor([&] { return m_s.answerPosts() > posts || !m_s.models->infoConnectionsModel()->isBlockInput(); });
+            // Meanwhile the other phone sends, and the lists may learn it before the reply comes.
+            m_s.held.take(otherPhonesSend(200 + n));
+            const bool refresh = pick(2) == 0;
+            note(QStringLiteral("(the other phone sent meanwhile%1)").arg(refresh ? ", lists refreshed" : ""));
+            if (refresh)
+                m_s.refreshLists();
+            m_s.fixture.server.releaseHeld();
+            waitFor([&] { return !m_s.models->infoConnectionsModel()->isBlockInput(); });
+            return;
+        }
         refusal(m_s.held.answersPath(), "answers");
         if (m_photoUnsent)
             refusal(imagesPath, "photo");
@@ -339,6 +358,21 @@ private:
         }
         settle();
         m_s.fixture.server.clearNextReplies();
+    }
+
+    /** What the other phone sends: its texts, a tick or none, and its photo beside this phone's or without it. */
+    QJsonObject otherPhonesSend(int n)
+    {
+        QJsonObject theirs = m_s.held.sendOf({{100, QStringLiteral("B%1 one").arg(n)},
+                                              {101, QStringLiteral("B%1 two").arg(n)},
+                                              {104, QStringLiteral("B%1 three").arg(n)}});
+        const int tick = pick(3);
+        if (tick > 0)
+            theirs = ServerHeldExecution::withAnswer(theirs, 102, tick == 1);
+        QJsonArray photos{801};
+        if (m_serverHoldsOwnPhoto && pick(4) != 0)
+            photos.append(701);
+        return ServerHeldExecution::withAnswer(theirs, 103, photos);
     }
 
     void sendCut()
@@ -356,11 +390,15 @@ private:
             at = CutAt::ListsRefused;
         if (at == CutAt::QueueUploadRefused && m_otherPhotoSent)
             at = CutAt::QueueAnswersRefused;
-        const Release release = Release(pick(3));
+        const Release release = Release(pick(4));
+        const bool otherSends = pick(3) == 0;
         static const char *const cuts[] = {"lists 401", "queue answers 401", "queue photo 401", "sign-out", "end",
                                            "page left"};
-        static const char *const releases[] = {"before the sign-in", "after the sign-in", "after the reopening"};
-        note(QStringLiteral("Send cut by %1, the copy given %2").arg(cuts[int(at)], releases[int(release)]));
+        static const char *const releases[] = {"before the sign-in", "after the sign-in", "after the reopening",
+                                               "after the next Send"};
+        note(QStringLiteral("Send cut by %1%3, the copy given %2")
+                 .arg(cuts[int(at)], releases[int(release)],
+                      otherSends ? QStringLiteral(" (the other phone sent while it loaded)") : QString()));
         TestHttpServer::Reply copy;
         copy.body = m_s.held.reply();
         copy.held = true;
@@ -370,6 +408,11 @@ private:
         if (!waitFor([&] { return m_s.contentGets() > gets; })) {
             m_problems << QStringLiteral("the Send did not load the newer copy");
             return;
+        }
+        if (otherSends) {
+            m_s.held.take(otherPhonesSend(100 + int(at)));
+            if (at != CutAt::ListsRefused)
+                m_s.refreshLists();
         }
         switch (at) {
         case CutAt::ListsRefused:
@@ -417,7 +460,16 @@ private:
         if (release == Release::AfterSignIn)
             m_s.fixture.server.releaseHeld();
         reopen();
+        if (release == Release::AfterNextSend) {
+            settle();
+            const int before = m_s.told.size();
+            note(QStringLiteral("Send"));
+            m_s.screen->sendAnswers();
+            waitFor([&] { return m_s.told.size() > before || m_s.contentGets() > gets + 1; });
+        }
         m_s.fixture.server.releaseHeld();
+        if (release == Release::AfterNextSend)
+            waitFor([&] { return !m_s.models->infoConnectionsModel()->isBlockInput(); });
     }
 
     /** Whatever the page called sent since the last check: the server took the inspector's changes, shown still. */
@@ -442,7 +494,7 @@ private:
         for (int component : qAsConst(m_unsent)) {
             if (holds(component, m_mine.value(component)))
                 continue;
-            if (!byPage && m_changedNow.contains(component)) {
+            if (m_changedNow.contains(component)) {
                 still.insert(component);
                 continue;
             }
@@ -454,13 +506,13 @@ private:
         }
         bool photoStill = false;
         if (m_photoUnsent && !answerIds(body, 103).contains(701)) {
-            if (!byPage && m_photoNow)
+            if (m_photoNow)
                 photoStill = true;
             else
                 m_problems << QStringLiteral("told sent, while the server took no photo of the inspector's");
         }
         // The page shows what the inspector left on it.
-        for (int component : byPage ? qAsConst(m_unsent) : QSet<int>()) {
+        for (int component : byPage ? m_unsent - m_changedNow : QSet<int>()) {
             if (!m_s.field(component)) {
                 m_s.showQuestion(questionOf(component));
             }
