@@ -603,7 +603,7 @@ class NewerCopyRandomDayTest : public QObject
     Q_OBJECT
 
 private slots:
-    void theInspectorsChangesReachTheServer_data() { RandomSeeds::addSeedRows(700, 12, 3); }
+    void theInspectorsChangesReachTheServer_data() { RandomSeeds::addSeedRows(700, 24, 3); }
 
     void theInspectorsChangesReachTheServer()
     {
