@@ -11,6 +11,9 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+#include <mutex>
+
 /**
  * The server's copy of an own task's execution, as a server that keeps what it took holds it: it gives the content
  * with the answers of the latest send it took (the latest send stands) as its selected chains, when the execution is
@@ -45,6 +48,7 @@ public:
      */
     void take(const QJsonObject &answersBody, qint64 after = 60)
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         takeAt(answersBody, qMax(m_server.now(), m_latest) + after);
     }
 
@@ -90,11 +94,16 @@ public:
     }
 
     /** When the server took what it holds; 0 when it took nothing. */
-    qint64 completedAt() const { return m_completedAt; }
+    qint64 completedAt() const
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        return m_completedAt;
+    }
 
     /** The server's list of completed tasks: the task, completed when it took what it holds. */
     QByteArray completedList() const
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         return QStringLiteral(R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":%1,)"
                               R"("name":"Проверка","completed_at":%2}]}]})")
             .arg(m_executionId)
@@ -105,6 +114,7 @@ public:
     /** The execution's status as the server gives it with the content ("in_progress": taken on another phone). */
     void setStatus(const QString &status)
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         QJsonObject execution = m_content.value(QStringLiteral("execution")).toObject();
         execution.insert(QStringLiteral("status"), status);
         m_content.insert(QStringLiteral("execution"), execution);
@@ -114,17 +124,48 @@ public:
     /** The server's content changes (a question or a component taken out): what it gives from now on. */
     void setContent(const QByteArray &content)
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_content = QJsonDocument::fromJson(content).object();
         serve();
+    }
+
+    /**
+     * From now on every answers send the server accepts (a 200) is taken as it answers it, as the real server does;
+     * taken runs after each, on the server's thread.
+     */
+    void takeEveryAcceptedSend(const std::function<void()> &taken = {})
+    {
+        m_server.setOnReply(QStringLiteral("POST"), answersPath(),
+                            [this, taken](const TestHttpServer::Request &send, int status) {
+                                if (status != 200)
+                                    return;
+                                takeAt(QJsonDocument::fromJson(send.body).object(), send.receivedAt);
+                                if (taken)
+                                    taken();
+                            });
+        m_takesEverySend = true;
+    }
+
+    ~ServerHeldExecution()
+    {
+        if (m_takesEverySend)
+            m_server.setOnReply(QStringLiteral("POST"), answersPath(), {});
     }
 
     /** The answers body of the last send received, taken as the server takes it; false when none came. */
     bool takeLastSend()
     {
+        return takeSend(m_server.requests(QStringLiteral("POST"), answersPath()).size() - 1);
+    }
+
+    /** The answers body of the send received at the index (the first is 0), taken as the server takes it. */
+    bool takeSend(int index)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const QList<TestHttpServer::Request> sends = m_server.requests(QStringLiteral("POST"), answersPath());
-        if (sends.isEmpty())
+        if (index < 0 || index >= sends.size())
             return false;
-        takeAt(QJsonDocument::fromJson(sends.last().body).object(), sends.last().receivedAt);
+        takeAt(QJsonDocument::fromJson(sends.at(index).body).object(), sends.at(index).receivedAt);
         return true;
     }
 
@@ -139,6 +180,7 @@ public:
      */
     QJsonObject sendOf(const QHash<int, QString> &texts) const
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         QJsonArray chains;
         for (const QJsonValue &chainValue : m_content.value(QStringLiteral("question_chains")).toArray()) {
             const QJsonObject chain = chainValue.toObject();
@@ -167,6 +209,7 @@ public:
     /** The content with the answers held now, as the server gives it. */
     QByteArray reply() const
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         QJsonObject content = m_content;
         content.insert(QStringLiteral("selected_chains"), selectedChains());
         return QJsonDocument(content).toJson(QJsonDocument::Compact);
@@ -178,6 +221,7 @@ public:
     /** The task as the server gives it: completed when it took what it holds, never when it took nothing. */
     QByteArray taskRecord() const
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         QJsonObject task{{QStringLiteral("execution_id"), m_executionId}, {QStringLiteral("name"), QStringLiteral("Проверка")}};
         if (m_completedAt > 0)
             task.insert(QStringLiteral("completed_at"), m_completedAt);
@@ -186,6 +230,7 @@ public:
 
     void serve()
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_server.setReply(QStringLiteral("GET"), contentPath(), 200, reply());
         m_server.setReply(QStringLiteral("PUT"), assignPath(), 200, reply());
         m_server.setReply(QStringLiteral("GET"), taskPath(), 200, taskRecord());
@@ -215,6 +260,7 @@ public:
 private:
     void takeAt(const QJsonObject &answersBody, qint64 at)
     {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_held = answersBody.value(QStringLiteral("question_chains")).toArray();
         m_completedAt = at;
         m_latest = qMax(m_latest, at);
@@ -329,4 +375,6 @@ private:
     QJsonArray m_held;
     qint64 m_completedAt = 0;
     qint64 m_latest = 0;
+    bool m_takesEverySend = false;
+    mutable std::recursive_mutex m_mutex;
 };

@@ -144,6 +144,7 @@ struct TestHttpServer::Private
     quint64 releases = 0;
     QMap<QString, Reply> replies;
     QMap<QString, QList<Reply>> nextReplies;
+    QMap<QString, std::function<void(const Request &, int)>> onReplies;
     QList<Request> requests;
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
@@ -283,6 +284,7 @@ struct TestHttpServer::Private
                 reply = next.takeFirst();
             else if (known)
                 reply = *found;
+            requests.last().repliedStatus = known ? reply.status : 404;
             if (reply.delayMs > 0)
                 stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped; });
             if (reply.held) {
@@ -290,6 +292,13 @@ struct TestHttpServer::Private
                 stopping.wait(lock, [this, heldAt] { return stopped || releases != heldAt; });
             }
         }
+        std::function<void(const Request &, int)> onReply;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            onReply = onReplies.value(key(record.method, record.path));
+        }
+        if (onReply)
+            onReply(record, known ? reply.status : 404);
         const bool namesDate = std::any_of(reply.headers.cbegin(), reply.headers.cend(), [](const auto &header) {
             return header.first.compare("Date", Qt::CaseInsensitive) == 0;
         });
@@ -410,6 +419,13 @@ void TestHttpServer::setReply(const QString &method, const QString &path, const 
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->replies.insert(Private::key(method, path), reply);
+}
+
+void TestHttpServer::setOnReply(const QString &method, const QString &path,
+                                const std::function<void(const Request &, int status)> &onReply)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->onReplies.insert(Private::key(method, path), onReply);
 }
 
 void TestHttpServer::setNextReply(const QString &method, const QString &path, const Reply &reply)

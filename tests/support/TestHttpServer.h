@@ -6,6 +6,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 /**
@@ -83,6 +84,8 @@ public:
         QList<Part> parts;
         /** When the whole request had come, in seconds since the epoch: the server's own clock (see setClockOffset). */
         qint64 receivedAt = 0;
+        /** The status the server chose to answer with (404 for a path it holds no reply for). */
+        int repliedStatus = 0;
 
         /** The first value of a header, compared without case; null when absent. */
         QByteArray header(const QByteArray &name) const;
@@ -117,6 +120,13 @@ public:
     void setNextReply(const QString &method, const QString &path, const Reply &reply);
     /** Forgets the replies set for next requests and not used yet: the standing replies answer from now on. */
     void clearNextReplies();
+    /**
+     * Runs on the server's thread for each request with this method and path, once its reply is chosen and before it
+     * goes out (a held reply once released), with the request and the status it gets: what the server does with what
+     * it accepts, before the client can ask anything after it.
+     */
+    void setOnReply(const QString &method, const QString &path,
+                    const std::function<void(const Request &, int status)> &onReply);
 
     /**
      * The server's clock runs this many seconds ahead of the phone's (behind when negative): its replies' Date and
