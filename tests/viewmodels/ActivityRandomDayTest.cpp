@@ -617,12 +617,8 @@ private slots:
 
     void everyDayKeepsTheEventsSteps()
     {
-        QFETCH(unsigned, from);
-        QFETCH(unsigned, to);
-        QStringList failures;
-        for (unsigned seed = from; seed < to; ++seed)
-            failures << Day(seed).run();
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        const QString failed = RandomSeeds::failedDays<Day>();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTest>
 #include <QtGlobal>
 
@@ -30,6 +31,21 @@ inline void addSeedRows(unsigned first, int sequences, int perRow)
         const unsigned to = std::min(from + unsigned(perRow), first + unsigned(sequences));
         QTest::newRow(qPrintable(QStringLiteral("seeds %1-%2").arg(from).arg(to - 1))) << from << to;
     }
+}
+
+/**
+ * Runs the day of each seed of the row (its "from" and "to"), each a Day(seed) whose run() gives what failed in it:
+ * everything that failed, one line or more per day; empty when every day held.
+ */
+template <typename Day>
+QString failedDays()
+{
+    QFETCH(unsigned, from);
+    QFETCH(unsigned, to);
+    QStringList failures;
+    for (unsigned seed = from; seed < to; ++seed)
+        failures << Day(seed).run();
+    return failures.join(QLatin1Char('\n'));
 }
 
 } // namespace RandomSeeds
