@@ -199,8 +199,10 @@ private:
 
     void reopen()
     {
-        if (pick(2) == 0 && m_s.reopenFromDetails()) {
+        if (pick(2) == 0) {
             note(QStringLiteral("(opened from details)"));
+            if (!m_s.reopenFromDetails())
+                m_problems << QStringLiteral("the task did not open from its details page");
             return;
         }
         m_s.reopen();

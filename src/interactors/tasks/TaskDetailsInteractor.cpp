@@ -510,9 +510,27 @@ void TaskDetailsInteractor::runDownloads(GroupAsyncAction &group, const QList<Do
                                          const std::function<void()> &onFinished, const ErrorCallback &onError)
 {
     group.clear();
-    for (const DownloadPair &pair : pairs)
+    // The files being fetched are held until what follows the downloads has stored their rows: a clean-up of the
+    // task's media meanwhile (the queue's, after it sent the task) leaves them and their folders.
+    FilePathsRepository *paths = m_paths;
+    const auto release = [paths, pairs] {
+        for (const DownloadPair &pair : pairs)
+            paths->releaseFile(pair.second);
+    };
+    for (const DownloadPair &pair : pairs) {
+        paths->holdFile(pair.second);
         group.add(std::make_unique<DownloadFileAction>(pair.first, pair.second, m_settings->session()));
-    group.execute(onFinished, processPendingEvents, onError);
+    }
+    group.execute(
+        [release, onFinished] {
+            onFinished();
+            release();
+        },
+        processPendingEvents,
+        [release, onError](const NetworkFailure &failure) {
+            release();
+            onError(failure);
+        });
 }
 
 void TaskDetailsInteractor::getSubmissionAnswers(const QString &noticeId, const QString &submissionId,

@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -67,7 +69,11 @@ bool removeAllBut(const QString &folder, const QSet<QString> &kept)
     for (const QFileInfo &entry : entries) {
         const QString path = QDir::cleanPath(entry.absoluteFilePath());
         if (entry.isDir() && !entry.isSymLink()) {
-            if (removeAllBut(path, kept))
+            // A folder that leads to a file kept stays, the file written yet or not.
+            const bool leadsToKept = std::any_of(kept.cbegin(), kept.cend(), [&path](const QString &file) {
+                return file.startsWith(path + QLatin1Char('/'));
+            });
+            if (removeAllBut(path, kept) || leadsToKept)
                 keptOne = true;
             else if (!QDir(folder).rmdir(entry.fileName()))
                 qWarning() << "Can not remove folder" << path;

@@ -1,0 +1,83 @@
+#include "NewerCopyFieldsScene.h"
+#include "TestRegistry.h"
+
+#include "common/pages/GlobalRouter.h"
+#include "storage/facade/LocalStorage.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+
+using namespace NewerCopyFields;
+
+/**
+ * A sent task opened again from its row's details page while the queue sends the correction it holds: the queue's
+ * clean-up of the task's media after the send never takes the files the opening is downloading from under it.
+ */
+class OpeningWhileQueueSendsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theOpeningsDownloadsOutliveTheQueuesCleanUp()
+    {
+        FieldsScene scene;
+        // A note and a photo sent, which the server holds; the note corrected and left for the queue.
+        scene.open();
+        QVERIFY(scene.type(0, 100, QStringLiteral("A1"), true));
+        scene.showQuestion(1);
+        QVERIFY(scene.addPhoto(103));
+        QVERIFY(scene.sendAndTake());
+        scene.reopen();
+        QVERIFY(scene.type(0, 100, QStringLiteral("A2"), true));
+        QVERIFY(scene.screen->leaveExecution());
+        QVERIFY(scene.fixture.root->localStorage()->setExecutionReadyToSend(scene.executionId, true));
+
+        // The row's details page opens the task: the server's photo comes slowly.
+        TestHttpServer::Reply slow;
+        slow.body = MediaFiles::jpegWithExif();
+        slow.held = true;
+        scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.filePath(701), slow);
+        const QList<TaskItem> rows = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId);
+        QVERIFY(!rows.isEmpty());
+        TaskModel *tasks = scene.models->taskModel();
+        QVERIFY(tasks->selectTask(scene.executionId));
+        tasks->setCurrentTask(rows.first());
+        TaskDetailsViewModel *details = scene.models->taskDetailsViewModel();
+        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
+        details->loadTaskFromTaskModel();
+        TRY_VERIFY(ready.count() >= 1);
+        QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::push);
+        scene.told.clear();
+        details->onClickedExecuteButton();
+        TRY_VERIFY(scene.fixture.requestCount(QStringLiteral("GET"), scene.held.filePath(701)) >= 1);
+
+        // Meanwhile the queue sends the correction, the task not on screen yet.
+        emit scene.screen->restartBackgroundSending();
+        TRY_VERIFY(!scene.told.filter(QStringLiteral("(№8505) успешно отправлено")).isEmpty());
+        scene.fixture.server.releaseHeld();
+        const QString failed = QStringLiteral("Ошибка загрузки задачи");
+        TRY_VERIFY(pushed.count() >= 1 || !scene.told.filter(failed).isEmpty());
+        QVERIFY2(scene.told.filter(failed).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
+        QCOMPARE(pushed.count(), 1);
+
+        // The photo the opening fetched is on the device (the shot sent before went with the send's clean-up, as
+        // the server holds it).
+        scene.showQuestion(1);
+        BaseComponentViewModel *photos = scene.field(103);
+        QVERIFY(photos);
+        QCOMPARE(photos->property("attachmentsCount").toInt(), 1);
+        QStringList fetched;
+        for (const QString &path : scene.fixture.root->localStorage()->heldAttachmentFiles().value_or(QStringList())) {
+            if (path.contains(QLatin1String("/downloads/")))
+                fetched << path;
+        }
+        QCOMPARE(fetched.size(), 1);
+        QVERIFY2(QFileInfo(fetched.first()).size() > 0, qPrintable(fetched.first()));
+    }
+};
+
+TELVARION_TEST(OpeningWhileQueueSendsTest)
+
+#include "OpeningWhileQueueSendsTest.moc"
