@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "storage/facade/LocalStorage.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
@@ -20,8 +21,19 @@ class OpeningWhileQueueSendsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void theOpeningsDownloadsOutliveTheQueuesCleanUp_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("the photo comes") << 200 << false;
+        QTest::newRow("the server fails on the photo") << 503 << false;
+        QTest::newRow("the photo's connection drops") << 200 << true;
+    }
+
     void theOpeningsDownloadsOutliveTheQueuesCleanUp()
     {
+        QFETCH(int, status);
+        QFETCH(bool, dropped);
         FieldsScene scene;
         // A note and a photo sent, which the server holds; the note corrected and left for the queue.
         scene.open();
@@ -37,7 +49,10 @@ private slots:
         // The row's details page opens the task: the server's photo comes slowly.
         TestHttpServer::Reply slow;
         slow.body = MediaFiles::jpegWithExif();
+        slow.status = status;
         slow.held = true;
+        if (dropped)
+            slow.dropAfter = 100;
         scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.filePath(701), slow);
         const QList<TaskItem> rows = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId);
         QVERIFY(!rows.isEmpty());
@@ -59,7 +74,17 @@ private slots:
         scene.fixture.server.releaseHeld();
         const QString failed = QStringLiteral("Ошибка загрузки задачи");
         TRY_VERIFY(pushed.count() >= 1 || !scene.told.filter(failed).isEmpty());
-        QVERIFY2(scene.told.filter(failed).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
+        // The download's own failure is told as it is; the file it was writing is never taken from under it.
+        QVERIFY2(scene.told.filter(QStringLiteral("на запись")).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
+        if (status == 200 && !dropped) {
+            QVERIFY2(scene.told.filter(failed).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
+        } else {
+            // The next Execute, the photo served again, opens the task.
+            QCOMPARE(pushed.count(), 0);
+            QVERIFY(!scene.models->infoConnectionsModel()->isBlockInput());
+            details->onClickedExecuteButton();
+            TRY_VERIFY(pushed.count() >= 1);
+        }
         QCOMPARE(pushed.count(), 1);
 
         // The photo the opening fetched is on the device (the shot sent before went with the send's clean-up, as

@@ -10,12 +10,12 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
-
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
