@@ -10,15 +10,7 @@ namespace {
 
 bool isFilesKind(const AnsweredComponentData &row)
 {
-    switch (row.componentType.value()) {
-    case ComponentType::Photo:
-    case ComponentType::Video:
-    case ComponentType::Document:
-    case ComponentType::Audio:
-        return true;
-    default:
-        return false;
-    }
+    return row.componentType.namesFileRows();
 }
 
 QList<int> idsOf(const QVector<QVariant> &list)

@@ -58,15 +58,7 @@ void processPendingEvents()
 
 bool isFileKind(const ComponentType &kind)
 {
-    switch (kind.value()) {
-    case ComponentType::Photo:
-    case ComponentType::Audio:
-    case ComponentType::Video:
-    case ComponentType::Document:
-        return true;
-    default:
-        return false;
-    }
+    return kind.namesFileRows();
 }
 
 /** The file references of an answer value: a JSON array, or its text; empty text and "null" hold none. */

@@ -69,3 +69,21 @@ QString ComponentType::toServerWord() const
 {
     return inTable(m_value) ? QString::fromLatin1(serverWords[std::size_t(m_value - 1)]) : QString();
 }
+
+bool ComponentType::namesFiles() const
+{
+    return namesFileRows() || m_value == PaperTemplates;
+}
+
+bool ComponentType::namesFileRows() const
+{
+    switch (m_value) {
+    case Photo:
+    case Video:
+    case Document:
+    case Audio:
+        return true;
+    default:
+        return false;
+    }
+}

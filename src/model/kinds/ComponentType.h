@@ -59,6 +59,15 @@ public:
     /** The server word written for this kind into the execution progress. */
     QString toServerWord() const;
 
+    /**
+     * Whether an answer of this kind names files: the phone's file rows (photos, gallery pictures, video,
+     * recordings, documents) or the server's rendered documents (printed forms). The one list that the join of two
+     * copies, the settle after a send, the fetch again and every removal of media read.
+     */
+    bool namesFiles() const;
+    /** Whether the files an answer of this kind names are file rows, listed by their ids in the list answer. */
+    bool namesFileRows() const;
+
     bool operator==(const ComponentType &other) const { return m_value == other.m_value; }
     bool operator!=(const ComponentType &other) const { return m_value != other.m_value; }
     bool operator<(const ComponentType &other) const { return m_value < other.m_value; }

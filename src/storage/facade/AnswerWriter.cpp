@@ -341,16 +341,9 @@ bool AnswerWriter::removeExecutionAnswers(int executionId)
 QSet<int> AnswerWriter::attachmentIdsOf(const AnsweredComponentData &row)
 {
     QSet<int> ids;
-    switch (row.componentType.value()) {
-    case ComponentType::Photo:
-    case ComponentType::Video:
-    case ComponentType::Document:
-    case ComponentType::Audio:
+    if (row.componentType.namesFileRows()) {
         for (const QVariant &id : row.listAnswer)
             ids.insert(id.toInt());
-        break;
-    default:
-        break;
     }
     return ids;
 }
