@@ -1,4 +1,5 @@
 #include "AttachmentFixture.h"
+#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include "engine/answers/ValidationItem.h"
@@ -84,7 +85,7 @@ class FileKindsTest : public QObject
     static ReserveData everyKind()
     {
         using namespace ExecutionFixture;
-        ReserveData reserve = content();
+        ReserveData reserve = AttachmentFixture::content();
         int position = 10;
         for (const FileKind &kind : fileKinds())
             reserve.components << component(componentOf(kind.kind), kind.kind, 1, 101, ++position);

@@ -1,6 +1,7 @@
 #include "ServerCopyScenes.h"
 
 #include "storage/database/NewerServerCopies.h"
+#include "viewmodels/components/PaperTemplatesComponentViewModel.h"
 
 using MetaCall::invoke;
 using namespace ServerCopyScenes;
