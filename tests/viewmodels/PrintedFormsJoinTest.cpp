@@ -126,6 +126,20 @@ struct FormsScene : FilesPageScene
             && !field->hasUnstoredValue();
     }
 
+    /** The documents the printed forms' field shows, as "id url". */
+    QStringList shownDocuments()
+    {
+        const auto *shown = qobject_cast<PaperTemplatesComponentViewModel *>(forms());
+        QStringList documents;
+        if (!shown)
+            return {QStringLiteral("<no field>")};
+        for (int index = 0; index < shown->property("attachmentsCount").toInt(); ++index) {
+            const PaperTemplateItem &document = shown->renderedTemplates().value(index);
+            documents << QStringLiteral("%1 %2").arg(document.id).arg(document.url);
+        }
+        return documents;
+    }
+
     /** The field's Delete of its document of the id, as its row's button does. */
     bool deleteDocument(int documentId)
     {
@@ -162,8 +176,8 @@ struct FormsWork
  * other phone of the account opened the server's copy, kept that form, rendered its own (90), deleted this phone's, or
  * both, and sent it; this phone then renders another (80), deletes its own, or both, after the lists marked the
  * server's copy newer. Its Send joins by document: the server then holds the other phone's documents where this phone
- * did not touch them, the ones this phone rendered, and none either deleted; and both phones are told their answers
- * went.
+ * did not touch them, the ones this phone rendered, and none either deleted; both phones are told their answers went,
+ * and this phone's page shows what the server holds, which a form rendered next joins.
  */
 class PrintedFormsJoinTest : public QObject
 {
@@ -278,8 +292,13 @@ private slots:
         // The forms joined: nothing goes as the phone holds it, and nothing is told but that the answers went.
         QCOMPARE(scene.messages().mid(told), QStringList({sentText}));
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
-        // The page shows what the server holds.
-        QCOMPARE(scene.forms()->property("attachmentsCount").toInt(), expected.size());
+        // The page shows what the server holds, and a form rendered next goes with those.
+        QCOMPARE(sorted(scene.shownDocuments()), documentsNamed(expected));
+        QVERIFY(scene.render(6, 60));
+        const QJsonObject next = scene.send();
+        expected << 60;
+        QCOMPARE(sorted(documentsIn(ServerHeldExecution::answerIn(next, 106))), documentsNamed(expected));
+        QCOMPARE(scene.messages().last(), sentText);
     }
 };
 
