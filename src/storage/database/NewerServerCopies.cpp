@@ -211,8 +211,9 @@ bool NewerServerCopies::followFiles(const ComponentIdItem &key, qint64 revisionB
     if (!followed)
         return true;
     if (recordsFiles()) {
+        // The server's ids are above 0: a record below it is a document added.
         for (const int serverId : removed) {
-            if (serverId != 0 && !fileRecorded(key, serverId, -serverId))
+            if (serverId > 0 && !fileRecorded(key, serverId, -serverId))
                 return false;
         }
         for (const int serverId : added) {
