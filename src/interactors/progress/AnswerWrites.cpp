@@ -28,9 +28,10 @@ bool AnswerWrites::saveGeneratedValue(const ComponentIdItem &key, const QSharedP
 {
     SqlTransaction transaction;
     const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    const QList<int> documents = m_storage->namedDocumentIds(key);
     if (!storeValue(key, answer))
         return false;
-    followSave(key, before);
+    followSave(key, before, documents);
     return transaction.commit();
 }
 
@@ -43,11 +44,26 @@ bool AnswerWrites::saveDerivedValue(const ComponentIdItem &key, const QSharedPoi
         && transaction.commit();
 }
 
-void AnswerWrites::followSave(const ComponentIdItem &key, const boost::optional<qint64> &before)
+void AnswerWrites::followSave(const ComponentIdItem &key, const boost::optional<qint64> &before,
+                              const QList<int> &documentsBefore)
 {
-    // Saved over a content the server holds newer, the answer is the page's, kept when that copy is loaded again.
+    // Saved over a content the server holds newer, the answer is the page's, kept when that copy is loaded again, and
+    // the rendered documents it added or took out join that copy's by document.
     // Not followed, the execution only counts as written to otherwise: its Send sends the phone's answers whole.
-    if (before && !NewerServerCopies::followSave(key, *before))
+    if (!before)
+        return;
+    const QList<int> documentsAfter = m_storage->namedDocumentIds(key);
+    QList<int> removed;
+    QList<int> added;
+    for (const int id : documentsBefore) {
+        if (!documentsAfter.contains(id))
+            removed << id;
+    }
+    for (const int id : documentsAfter) {
+        if (!documentsBefore.contains(id))
+            added << id;
+    }
+    if (!NewerServerCopies::followFiles(key, *before, removed, added))
         qWarning() << "The answer of" << key << "is not kept apart from the content the server holds newer";
 }
 
@@ -88,13 +104,14 @@ bool AnswerWrites::saveAnswerAndRebuild(const ComponentIdItem &key, const QShare
     // The copies in memory follow a rollback: storage's revision grows, and they are read again.
     SqlTransaction transaction;
     const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    const QList<int> documents = m_storage->namedDocumentIds(key);
     if (!storeValue(key, answer))
         return false;
     if (!m_taskProgress->rebuildAnsweredChains()) {
         qWarning() << "The answered chains after component" << key << "were not stored: its answer is not kept";
         return false;
     }
-    followSave(key, before);
+    followSave(key, before, documents);
     return transaction.commit();
 }
 

@@ -55,8 +55,12 @@ public:
 private:
     /** The write of saveGeneratedValue and saveDerivedValue, the newer server copy's following aside. */
     [[nodiscard]] bool storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
-    /** The key's answer was written, the execution's revision being before first (NewerServerCopies::followSave). */
-    static void followSave(const ComponentIdItem &key, const boost::optional<qint64> &before);
+    /**
+     * The key's answer was written, the execution's revision being before first and its rendered documents
+     * documentsBefore (LocalStorage::namedDocumentIds): NewerServerCopies::followFiles with those it added and took out.
+     */
+    void followSave(const ComponentIdItem &key, const boost::optional<qint64> &before,
+                    const QList<int> &documentsBefore);
     /** The instance was added or removed, the revision being before first (NewerServerCopies::followInstance). */
     static void followInstance(const NewerServerCopies::Instance &instance, const boost::optional<qint64> &before);
     /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */

@@ -1,5 +1,7 @@
 #include "ServerCopyJoin.h"
 
+#include "engine/answers/ValidationItem.h"
+#include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -11,6 +13,11 @@ namespace {
 bool isFilesKind(const AnsweredComponentData &row)
 {
     return row.componentType.namesFileRows();
+}
+
+bool isDocumentsKind(const AnsweredComponentData &row)
+{
+    return row.componentType.namesDocuments();
 }
 
 QList<int> idsOf(const QVector<QVariant> &list)
@@ -33,6 +40,7 @@ ServerCopyJoin::ServerCopyJoin(LocalStorage *storage, const NewerServerCopies::S
     : m_storage(storage)
     , m_executionId(executionId)
     , m_removedFiles(standing.removedFiles)
+    , m_addedDocuments(standing.addedDocuments)
 {
     if (standing.pageAnswers.isEmpty())
         return;
@@ -66,6 +74,8 @@ ServerCopyJoin::ServerCopyJoin(LocalStorage *storage, const NewerServerCopies::S
             answer.chainName = chainName(key.chainId);
         if (isFilesKind(answer.row))
             answer.files = m_storage->getFileAttachmentsByIds(executionId, idsOf(answer.row.listAnswer));
+        if (isDocumentsKind(answer.row))
+            answer.documents = documentsOf(answer.row);
         m_answers.append(answer);
     }
 }
@@ -108,6 +118,8 @@ QList<ServerCopyJoin::Placed> ServerCopyJoin::place(const QSet<int> &producedCha
         one.row.answeredPosition = *position;
         if (isFilesKind(answer.row))
             one.row.listAnswer = joinedFiles(answer, copyRow);
+        if (isDocumentsKind(answer.row))
+            one.row.stringAnswer = joinedDocuments(answer, copyRow);
         if (!copyRow) {
             // The copy holds the instance without this answer: its row, and its question's where missing, are the
             // phone's, moved to the copy's place of the instance.
@@ -181,4 +193,41 @@ QVector<QVariant> ServerCopyJoin::joinedFiles(const PageAnswer &answer,
             joined.append(file.id);
     }
     return joined;
+}
+
+QString ServerCopyJoin::joinedDocuments(const PageAnswer &answer,
+                                        const boost::optional<AnsweredComponentData> &copyRow) const
+{
+    const QSet<int> removed = m_removedFiles.value(answer.key.componentId);
+    const QSet<int> added = m_addedDocuments.value(answer.key.componentId);
+    QList<PaperTemplateItem> joined;
+    QSet<int> named;
+    // The copy's documents, but those the page took out; one the phone holds too stays as the phone records it (the
+    // server gives a document back without its size).
+    if (copyRow) {
+        for (const PaperTemplateItem &document : documentsOf(*copyRow)) {
+            if (removed.contains(document.id) || named.contains(document.id))
+                continue;
+            const auto held = std::find_if(answer.documents.cbegin(), answer.documents.cend(),
+                                           [&document](const PaperTemplateItem &own) { return own.id == document.id; });
+            joined.append(held != answer.documents.cend() ? *held : document);
+            named.insert(document.id);
+        }
+    }
+    // The documents the page rendered; one of the phone's that it did not add and the copy no longer names was taken
+    // out on another phone.
+    for (const PaperTemplateItem &document : answer.documents) {
+        if (added.contains(document.id) && !named.contains(document.id)) {
+            joined.append(document);
+            named.insert(document.id);
+        }
+    }
+    return PaperTemplatesAnswer(joined).stringAnswer();
+}
+
+QList<PaperTemplateItem> ServerCopyJoin::documentsOf(const AnsweredComponentData &row) const
+{
+    const QSharedPointer<PaperTemplatesAnswer> documents =
+        m_storage->createAnswer(row, ValidationItem()).dynamicCast<PaperTemplatesAnswer>();
+    return documents ? documents->templates : QList<PaperTemplateItem>();
 }

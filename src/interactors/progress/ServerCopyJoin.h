@@ -3,6 +3,7 @@
 #include "model/content/answers/AnsweredExecutionData.h"
 #include "model/structure/ChainData.h"
 #include "model/content/attachments/AttachmentItem.h"
+#include "model/tasks/documents/PaperTemplateItem.h"
 #include "storage/database/NewerServerCopies.h"
 
 #include <boost/optional.hpp>
@@ -18,8 +19,10 @@ class LocalStorage;
 /**
  * What the open page wrote to an execution the server holds newer, read as the phone holds it before the server's
  * copy replaces the phone's rows, and applied to that copy once it is stored: each answer in the chain instance of
- * its identity (the uuids its answers carry on both copies), whatever place each copy gives the instance; a files
- * answer by file, the files the page added joined to those of the copy, the files it took out left out of it.
+ * its identity (the uuids its answers carry on both copies), whatever place each copy gives the instance; an answer
+ * that names files (ComponentType::namesFiles) by file, the files the page added joined to those of the copy, the
+ * files it took out left out of it: file rows by the server's ids of their files, a printed form's rendered
+ * documents by their own.
  */
 class ServerCopyJoin
 {
@@ -56,8 +59,10 @@ private:
         /** The uuids of every answer of the instance, as the phone holds them. */
         QSet<QString> instance;
         QString chainName;
-        /** The files the answer names as the phone holds them. */
+        /** The file rows the answer names as the phone holds them. */
         QList<AttachmentItem> files;
+        /** The rendered documents the answer names as the phone holds them (printed forms). */
+        QList<PaperTemplateItem> documents;
     };
 
     /** Where the copy holds the answer's instance; none when not there. */
@@ -65,6 +70,10 @@ private:
                                         const QSet<int> &producedChains, const Places &addedPlaces) const;
     /** The answer's files joined to those the copy's row names. */
     QVector<QVariant> joinedFiles(const PageAnswer &answer, const boost::optional<AnsweredComponentData> &copyRow) const;
+    /** The answer's rendered documents joined to those the copy's row names, as the text answer of that kind. */
+    QString joinedDocuments(const PageAnswer &answer, const boost::optional<AnsweredComponentData> &copyRow) const;
+    /** The rendered documents the row's text answer names, read as the answer of its kind reads them. */
+    QList<PaperTemplateItem> documentsOf(const AnsweredComponentData &row) const;
 
     /** The content's name of the chain. */
     QString chainName(int chainId);
@@ -73,6 +82,7 @@ private:
     int m_executionId;
     QList<PageAnswer> m_answers;
     QHash<int, QSet<int>> m_removedFiles;
+    QHash<int, QSet<int>> m_addedDocuments;
     /** The content's chains, read when a name is first asked. */
     boost::optional<QList<ChainData>> m_chains;
 };

@@ -72,7 +72,7 @@ QString ComponentType::toServerWord() const
 
 bool ComponentType::namesFiles() const
 {
-    return namesFileRows() || m_value == PaperTemplates;
+    return namesFileRows() || namesDocuments();
 }
 
 bool ComponentType::namesFileRows() const
@@ -86,4 +86,9 @@ bool ComponentType::namesFileRows() const
     default:
         return false;
     }
+}
+
+bool ComponentType::namesDocuments() const
+{
+    return m_value == PaperTemplates;
 }

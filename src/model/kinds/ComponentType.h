@@ -67,6 +67,11 @@ public:
     bool namesFiles() const;
     /** Whether the files an answer of this kind names are file rows, listed by their ids in the list answer. */
     bool namesFileRows() const;
+    /**
+     * Whether the files an answer of this kind names are the server's rendered documents, listed in its text answer
+     * as a JSON array of objects that carry each document's id: no file row holds them, and their ids are the server's.
+     */
+    bool namesDocuments() const;
 
     bool operator==(const ComponentType &other) const { return m_value == other.m_value; }
     bool operator!=(const ComponentType &other) const { return m_value != other.m_value; }

@@ -604,7 +604,7 @@ inline const QString newerservercopyanswer = QStringLiteral(
     "PRIMARY KEY(executionId, componentId, chainId, answeredPosition, questionId));");
 
 // Added by the twenty-second migration: the server's ids of the files a field took out of its answer of such an
-// execution since.
+// execution since; an id negated names a rendered document (printed forms) the field added to it.
 inline const QString newerservercopyfile = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS newerservercopyfile ("
     "executionId\tINTEGER NOT NULL, "

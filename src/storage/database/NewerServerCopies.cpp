@@ -136,6 +136,27 @@ bool movedRecords(int executionId, int chainId, const QList<QPair<int, int>> &mo
     return true;
 }
 
+// The file record of the id replaces the one of the opposite id: a document added is recorded by its id negated, one
+// taken out by its id, and taken out after it was added it is no more than never added.
+bool fileRecorded(const ComponentIdItem &key, int recorded, int replaced)
+{
+    QSqlQuery dropped;
+    if (!execBound(dropped,
+                   QStringLiteral("DELETE FROM newerservercopyfile WHERE executionId = :id AND componentId = :component "
+                                  "AND serverId = :replaced"),
+                   {{QStringLiteral(":id"), key.executionId},
+                    {QStringLiteral(":component"), key.componentId},
+                    {QStringLiteral(":replaced"), replaced}}))
+        return false;
+    if (recorded > 0 && dropped.numRowsAffected() > 0)
+        return true;
+    return execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyfile (executionId, componentId, serverId) "
+                                    "VALUES (:id, :component, :file)"),
+                     {{QStringLiteral(":id"), key.executionId},
+                      {QStringLiteral(":component"), key.componentId},
+                      {QStringLiteral(":file"), recorded}});
+}
+
 } // namespace
 
 bool NewerServerCopies::recordListedNewer(const QList<int> &executionIds)
@@ -174,10 +195,11 @@ bool NewerServerCopies::recordNewerOverUnsent(int executionId)
 
 bool NewerServerCopies::followSave(const ComponentIdItem &key, qint64 revisionBefore)
 {
-    return followFileRemoved(key, revisionBefore, 0);
+    return followFiles(key, revisionBefore, {}, {});
 }
 
-bool NewerServerCopies::followFileRemoved(const ComponentIdItem &key, qint64 revisionBefore, int serverId)
+bool NewerServerCopies::followFiles(const ComponentIdItem &key, qint64 revisionBefore, const QList<int> &removed,
+                                    const QList<int> &added)
 {
     if (isSchemaBehind())
         return true;
@@ -188,13 +210,17 @@ bool NewerServerCopies::followFileRemoved(const ComponentIdItem &key, qint64 rev
     // Not found newer, or written to otherwise since: nothing of the page's to keep apart.
     if (!followed)
         return true;
-    if (serverId != 0 && recordsFiles()
-        && !execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyfile (executionId, componentId, serverId) "
-                                     "VALUES (:id, :component, :file)"),
-                      {{QStringLiteral(":id"), key.executionId},
-                       {QStringLiteral(":component"), key.componentId},
-                       {QStringLiteral(":file"), serverId}}))
-        return false;
+    if (recordsFiles()) {
+        // The server's ids are above 0: a record below it is a document added.
+        for (const int serverId : removed) {
+            if (serverId > 0 && !fileRecorded(key, serverId, -serverId))
+                return false;
+        }
+        for (const int serverId : added) {
+            if (serverId > 0 && !fileRecorded(key, -serverId, serverId))
+                return false;
+        }
+    }
     return execBound(QStringLiteral("INSERT OR IGNORE INTO newerservercopyanswer (executionId, componentId, chainId, "
                                     "answeredPosition, questionId) VALUES (:id, :component, :chain, :position, "
                                     ":question)"),
@@ -302,8 +328,13 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
         standing.kind = Standing::Kind::Blocked;
         return standing;
     }
-    while (files.isActive() && files.next())
-        standing.removedFiles[files.value(0).toInt()].insert(files.value(1).toInt());
+    while (files.isActive() && files.next()) {
+        const int serverId = files.value(1).toInt();
+        if (serverId < 0)
+            standing.addedDocuments[files.value(0).toInt()].insert(-serverId);
+        else
+            standing.removedFiles[files.value(0).toInt()].insert(serverId);
+    }
     QSqlQuery instances;
     if (recordsInstances()
         && !execBound(instances,
@@ -313,6 +344,7 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
                       {{QStringLiteral(":id"), executionId}})) {
         standing.pageAnswers.clear();
         standing.removedFiles.clear();
+        standing.addedDocuments.clear();
         standing.kind = Standing::Kind::Blocked;
         return standing;
     }

@@ -54,8 +54,13 @@ public:
         };
         Kind kind = Kind::None;
         QList<ComponentIdItem> pageAnswers;
-        /** The server's ids of the files the page took out of those answers, by component. */
+        /**
+         * The server's ids of the files the page took out of those answers, by component: a file row's once the
+         * server took it, a rendered document's own (printed forms).
+         */
         QHash<int, QSet<int>> removedFiles;
+        /** The server's ids of the rendered documents the page added to those answers (printed forms), by component. */
+        QHash<int, QSet<int>> addedDocuments;
         /** The produced instances the page added or removed, in the order of their places on the phone. */
         QList<Instance> instances;
     };
@@ -81,10 +86,13 @@ public:
      */
     [[nodiscard]] static bool followSave(const ComponentIdItem &key, qint64 revisionBefore);
     /**
-     * As followSave, the write having taken the file of the server's id out of the answer: the join of the server's
-     * copy leaves it out too. A file the server never took (serverId 0) is only the answer's write.
+     * As followSave, the write having taken the server's files of the ids removed out of the answer and added to it
+     * the server's documents of the ids added (a printed form rendered, whose document no file row holds): the join of
+     * the server's copy leaves the ones out and adds the others. A document taken out that the page added since is no
+     * more than never added; an id 0 (a file the server never took) is only the answer's write.
      */
-    [[nodiscard]] static bool followFileRemoved(const ComponentIdItem &key, qint64 revisionBefore, int serverId);
+    [[nodiscard]] static bool followFiles(const ComponentIdItem &key, qint64 revisionBefore, const QList<int> &removed,
+                                          const QList<int> &added);
     /**
      * As followSave, the write having added or removed the produced instance: the join of the server's copy adds it to
      * that copy, or takes the instance of its uuids out of it. An instance removed that was added since is no more

@@ -636,13 +636,10 @@ QList<int> LocalStorage::heldDocumentIds(const ComponentIdItem &key) const
     if (rows.isEmpty())
         return {};
     const AnsweredComponentData &row = rows.last();
+    // The rendered documents are the platform's own: their ids are what a request names.
+    if (row.componentType.namesDocuments())
+        return documentIdsIn(row);
     QList<int> held;
-    if (row.componentType.value() == ComponentType::PaperTemplates) {
-        // The rendered documents are the platform's own: their ids are what a request names.
-        for (const QJsonValue &document : QJsonDocument::fromJson(row.stringAnswer.toUtf8()).array())
-            held << document.toObject().value(QStringLiteral("id")).toInt();
-        return held;
-    }
     QList<int> attachmentIds;
     for (const QVariant &id : row.listAnswer)
         attachmentIds << id.toInt();
@@ -656,6 +653,23 @@ QList<int> LocalStorage::heldDocumentIds(const ComponentIdItem &key) const
         held << serverId;
     }
     return held;
+}
+
+QList<int> LocalStorage::namedDocumentIds(const ComponentIdItem &key) const
+{
+    const QList<AnsweredComponentData> rows = executionDao()->getAnsweredComponentsByQuestionAndId(
+        key.executionId, key.chainId, key.answeredPosition, key.questionId, key.componentId);
+    if (rows.isEmpty() || !rows.last().componentType.namesDocuments())
+        return {};
+    return documentIdsIn(rows.last());
+}
+
+QList<int> LocalStorage::documentIdsIn(const AnsweredComponentData &row)
+{
+    QList<int> ids;
+    for (const QJsonValue &document : QJsonDocument::fromJson(row.stringAnswer.toUtf8()).array())
+        ids << document.toObject().value(QStringLiteral("id")).toInt();
+    return ids;
 }
 
 SignRequestItem LocalStorage::componentSignRequest(const ComponentIdItem &key) const

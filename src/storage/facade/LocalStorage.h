@@ -284,6 +284,13 @@ public:
      * answer order: a file's server id (0 while it is not on the server), a rendered document's id.
      */
     QList<int> heldDocumentIds(const ComponentIdItem &key) const;
+    /**
+     * The ids of the server's rendered documents the stored answer names, in answer order, for a kind whose answer
+     * names them (ComponentType::namesDocuments); empty for any other kind.
+     */
+    QList<int> namedDocumentIds(const ComponentIdItem &key) const;
+    /** The ids of the rendered documents the row's text answer names, in its order. */
+    static QList<int> documentIdsIn(const AnsweredComponentData &row);
     /** The request that stands for what the stored answer holds now (signRequestForDocuments). */
     SignRequestItem componentSignRequest(const ComponentIdItem &key) const;
     [[nodiscard]] bool saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);

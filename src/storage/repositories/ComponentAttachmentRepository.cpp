@@ -151,10 +151,10 @@ QList<AttachmentItem> ComponentAttachmentRepository::storeAndAttach(const Compon
 }
 
 void ComponentAttachmentRepository::followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before,
-                                                int removedServerId) const
+                                                const QList<int> &removedServerIds) const
 {
     // Not followed, the execution only counts as written to otherwise: its Send then sends the phone's answers.
-    if (before && !NewerServerCopies::followFileRemoved(key, *before, removedServerId))
+    if (before && !NewerServerCopies::followFiles(key, *before, removedServerIds, {}))
         qWarning() << "The files of" << key << "are not kept apart from the content the server holds newer";
 }
 
@@ -308,13 +308,28 @@ boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeAtta
 {
     SqlTransaction transaction;
     const boost::optional<qint64> before = m_storage->executionRevision(key.executionId);
+    // A rendered document (printed forms) is the server's own, and no file row holds it: the answer's documents tell
+    // which went. A file row's id is the phone's, and an id of the server's documents may name another answer's row.
+    const QList<int> documentsBefore = m_storage->namedDocumentIds(key);
+    const bool namesDocuments = attachment.type.namesDocuments() || !documentsBefore.isEmpty();
     // The server's id of the file taken out, as stored: a join of the server's copy leaves that file out too.
-    const QList<AttachmentItem> stored = m_storage->getFileAttachmentsByIds(key.executionId, {attachment.id});
+    const QList<AttachmentItem> stored =
+        namesDocuments ? QList<AttachmentItem>() : m_storage->getFileAttachmentsByIds(key.executionId, {attachment.id});
     const int serverId = stored.isEmpty() ? 0 : stored.first().serverId;
     const boost::optional<QList<AttachmentItem>> left = removeFromAnswer(key, attachment);
     if (!left)
         return boost::none;
-    followWrite(key, before, serverId);
+    if (namesDocuments) {
+        QList<int> removed;
+        const QList<int> documentsAfter = m_storage->namedDocumentIds(key);
+        for (const int id : documentsBefore) {
+            if (!documentsAfter.contains(id))
+                removed << id;
+        }
+        followWrite(key, before, removed);
+    } else {
+        followWrite(key, before, {serverId});
+    }
     if (!transaction.commit())
         return boost::none;
     return left;

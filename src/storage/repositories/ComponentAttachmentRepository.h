@@ -102,7 +102,8 @@ private:
      * The answer of the key and its files were written, the execution's revision being before first: over a content
      * the server holds newer they are the page's, kept when that copy is loaded again (NewerServerCopies::followSave).
      */
-    void followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before, int removedServerId = 0) const;
+    void followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before,
+                     const QList<int> &removedServerIds = {}) const;
     /** The position an answer is stamped with; not valid while the device has no fix of this run. */
     AnswerGeoData positionStamp() const;
     /** The id asked for when no other file holds it, else the next free one. */

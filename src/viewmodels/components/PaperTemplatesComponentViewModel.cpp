@@ -88,6 +88,22 @@ void PaperTemplatesComponentViewModel::loadAttachments()
     emit viewingPaperTemplates();
 }
 
+void PaperTemplatesComponentViewModel::showRecordAnswer()
+{
+    // The documents shown are those the next save stores: shown from an older record, a save would put back what the
+    // server's copy no longer holds and drop what it holds besides.
+    const auto answer = m_componentItem.answer.dynamicCast<PaperTemplatesAnswer>();
+    const QList<PaperTemplateItem> recorded = answer ? answer->templates : QList<PaperTemplateItem>();
+    if (recorded == m_renderedTemplates)
+        return;
+    qInfo() << "The documents of" << m_componentItem.key << "are shown again from the record";
+    m_renderedTemplates = recorded;
+    loadAttachments();
+    if (m_attachments.isEmpty())
+        emit attachmentsCountChanged(0);
+    refreshSignRequest();
+}
+
 QList<int> PaperTemplatesComponentViewModel::signDocumentIds() const
 {
     QList<int> ids;

@@ -64,8 +64,11 @@ signals:
 protected:
     /** The rendered documents' own ids: their attachments have no server id. */
     QList<int> signDocumentIds() const override;
-    /** The list holds the documents rendered for this opening, which no record names: a refresh keeps them. */
-    void showRecordAnswer() override {}
+    /**
+     * A refresh of the page shows the documents the new record's answer names, when they are others than shown: the
+     * server's copy joined before a Send may hold the other phone's, and not those it deleted. Stores nothing.
+     */
+    void showRecordAnswer() override;
 
 public:
     /**
