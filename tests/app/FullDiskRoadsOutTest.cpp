@@ -8,6 +8,7 @@
 
 #include "app/NotificationsController.h"
 #include "common/pages/InfoConnectionsModel.h"
+#include "common/constants/TaskKinds.h"
 #include "common/pages/PageNames.h"
 #include "model/tasks/notifications/NotificationItem.h"
 #include "storage/database/KeptShownValues.h"
@@ -85,7 +86,13 @@ struct DiskScene
         fixture = std::make_unique<RootFixture>();
         REQUIRE_WRITTEN(fixture->root->localStorage()->saveReserveData(ExecutionFixture::twoChains(shownId)));
         REQUIRE_WRITTEN(fixture->root->localStorage()->saveReserveData(ExecutionFixture::twoChains(otherId)));
-        fixture->saveOwnTasks({shownId, otherId});
+        fixture->saveOwnTasks({shownId});
+        // The other task is one the inspector has on the phone, as the map and a notice find it.
+        TaskItem other;
+        other.executionId = otherId;
+        other.taskSource = QStringLiteral("OUR_TASKS");
+        other.type = TaskListKinds::inProgress;
+        REQUIRE_WRITTEN(fixture->root->taskRepository()->saveTasks({other}));
         fixture->storeSignedInInspector();
         fixture->server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
         storePush();
@@ -178,10 +185,8 @@ struct DiskScene
     void backOnTheTask(Road road)
     {
         if (road == Road::SignOut) {
-            fixture->replySignIn(1, "T1");
-            QSignalSpy signedIn(models()->loginViewModel(), &LoginViewModel::loggedInSuccessful);
-            models()->loginViewModel()->loginUser(QStringLiteral("user1@example.org"), QStringLiteral("p"));
-            TRY_COMPARE(signedIn.count(), 1);
+            // Signed in again, as a start finds the sign-in in the settings.
+            fixture->storeSignedInInspector();
         } else if (road == Road::ProgramEnd) {
             // A start: the program of the next run on the same data.
             notices.reset();

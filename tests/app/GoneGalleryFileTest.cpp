@@ -139,7 +139,10 @@ private slots:
         TRY_COMPARE(sent.count(), 1);
         const QList<TestHttpServer::Request> uploads = fixture.server.requests(QStringLiteral("POST"), videosPath);
         QCOMPARE(uploads.size(), 1);
-        QVERIFY(uploads.first().body.contains("second clip bytes"));
+        QStringList contents;
+        for (const TestHttpServer::Part &part : uploads.first().parts)
+            contents << QString::fromUtf8(part.content);
+        QVERIFY2(contents.contains(QStringLiteral("second clip bytes")), qPrintable(contents.join(QLatin1String(" | "))));
         QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
         QVERIFY2(told.filter(QStringLiteral("Данные успешно отправлены")).size() == 1,
                  qPrintable(told.join(QLatin1String(" | "))));

@@ -254,7 +254,6 @@ const QHash<int, Back> &kindsBroughtBack()
         {DateId, Back::PropertyAgain},    {CalendarId, Back::PropertyAgain}, {TimeId, Back::PropertyAgain},
         {QrId, Back::PropertyAgain},      {ConfirmId, Back::PropertyAgain}, {UinKbkId, Back::PropertyAgain},
         {UinId, Back::PropertyAgain},     {MultiId, Back::TapsAgain},      {MultiPhotoId, Back::TapsAgain},
-        {ExternalBoxId, Back::TapsAgain},
     };
     return kinds;
 }
@@ -265,6 +264,7 @@ const QHash<int, const char *> &kindsNotBroughtBack()
         {SingleId, "a single choice tapped has no tap that takes it back to none"},
         {SinglePhotoId, "a single choice tapped has no tap that takes it back to none"},
         {ExternalListId, "a collection's chosen value has no tap that takes it back to none"},
+        {ExternalBoxId, "a collection's values load anew with each opening of its list: no tap there is the first's"},
         {AddressId, "a suggestion picked has no pick that takes it back to none"},
     };
     return kinds;

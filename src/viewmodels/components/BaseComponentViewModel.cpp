@@ -156,7 +156,9 @@ void BaseComponentViewModel::markStored()
     // The answer the inspector stored takes the place of the kept value, and of the answer that value replaced.
     m_showsKept = false;
     m_keptValue = QJsonValue();
-    m_interactor->forgetKeptShownValue(m_componentItem.key);
+    // One that stays holds the execution back until the field's next store, which tries again.
+    if (!m_interactor->forgetKeptShownValue(m_componentItem.key))
+        qWarning() << "The answer of" << m_componentItem.key << "is stored, its kept value not yet forgotten";
 }
 
 bool BaseComponentViewModel::isKeptAsShown() const
@@ -205,7 +207,13 @@ bool BaseComponentViewModel::showKeptValue()
         qWarning() << "The value kept for" << m_componentItem.key << "cannot be read: it stays kept";
         return false;
     }
+    const QJsonValue stored = m_storedForm;
     showKept(wrapped.first());
+    // A value kept that is the one stored holds nothing back: it goes, and the field shows its record as stored.
+    if (isKeepable(stored) && keptValue() == stored && m_interactor->forgetKeptShownValue(m_componentItem.key)) {
+        qInfo() << "The value kept for" << m_componentItem.key << "is the one stored: it is kept no more";
+        return false;
+    }
     m_unstored = true;
     m_showsKept = true;
     m_keptValue = keptValue();

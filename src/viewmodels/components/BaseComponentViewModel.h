@@ -78,7 +78,10 @@ public:
      * written.
      */
     bool keepShownValue();
-    /** Shows the value kept for the field, if any, as a value that waits for a save; whether there was one. */
+    /**
+     * Shows the value kept for the field, if any, as a value that waits for a save; whether there was one. One that is
+     * the value stored waits for nothing: it is forgotten, and false.
+     */
     bool showKeptValue();
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
