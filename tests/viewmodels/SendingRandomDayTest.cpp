@@ -377,14 +377,23 @@ private:
             tick();
             text->setProperty("answerLiveData", typed);
         }
-        if (!text || !choice || !text->hasUnstoredValue() || !choice->hasUnstoredValue()) {
+        if (!text || !choice) {
+            m_problems << QStringLiteral("text 11 or choice 34 went from the page");
+            return;
+        }
+        QList<int> shownIds;
+        for (const QVariant &id : call(choice, "answerLiveData").toList())
+            shownIds << id.toInt();
+        const QSet<int> ticks(shownIds.cbegin(), shownIds.cend());
+        // Taps that bring the choice back to what storage holds leave no value of the inspector's to store.
+        QList<int> storedIds;
+        for (const QVariant &id : m_f.storage()->getAnsweredComponent(5, 1, 0, 34).value(0).listAnswer)
+            storedIds << id.toInt();
+        if (!text->hasUnstoredValue() || (!choice->hasUnstoredValue() && shownIds != storedIds)) {
             m_problems << QStringLiteral("the page does not show the values left unsaved");
             return;
         }
         m_lastText = typed;
-        QSet<int> ticks;
-        for (const QVariant &id : call(choice, "answerLiveData").toList())
-            ticks.insert(id.toInt());
         m_lastTicks = ticks;
         m_steps.last() += QStringLiteral(" (ticked %1)").arg(ticksText(ticks));
     }

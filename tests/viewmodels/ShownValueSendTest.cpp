@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <QJsonArray>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
@@ -236,6 +237,39 @@ const QList<StoredAtOnce> &kindsStoredAtOnce()
     return kinds;
 }
 
+/** How the page brings a kind's field back to what it showed before its row's change: none where it cannot. */
+enum class Back
+{
+    /** The property the row changed set again to what it held. */
+    PropertyAgain,
+    /** The same taps again, which take back what they ticked. */
+    TapsAgain,
+};
+
+/** The kinds whose field the page can bring back, by component; the others with the reason it cannot. */
+const QHash<int, Back> &kindsBroughtBack()
+{
+    static const QHash<int, Back> kinds = {
+        {IntId, Back::PropertyAgain},     {FloatId, Back::PropertyAgain},  {StringId, Back::PropertyAgain},
+        {DateId, Back::PropertyAgain},    {CalendarId, Back::PropertyAgain}, {TimeId, Back::PropertyAgain},
+        {QrId, Back::PropertyAgain},      {ConfirmId, Back::PropertyAgain}, {UinKbkId, Back::PropertyAgain},
+        {UinId, Back::PropertyAgain},     {MultiId, Back::TapsAgain},      {MultiPhotoId, Back::TapsAgain},
+    };
+    return kinds;
+}
+
+const QHash<int, const char *> &kindsNotBroughtBack()
+{
+    static const QHash<int, const char *> kinds = {
+        {SingleId, "a single choice tapped has no tap that takes it back to none"},
+        {SinglePhotoId, "a single choice tapped has no tap that takes it back to none"},
+        {ExternalListId, "a collection's chosen value has no tap that takes it back to none"},
+        {ExternalBoxId, "a collection's values load anew with each opening of its list: no tap there is the first's"},
+        {AddressId, "a suggestion picked has no pick that takes it back to none"},
+    };
+    return kinds;
+}
+
 /** The roads out of a page: those that only keep what the fields show, then those that store it first. */
 enum class Out
 {
@@ -380,6 +414,55 @@ private slots:
         }
         verifySentAsStored(fixture, kind, before, succeeded);
         QVERIFY(!field || !field->hasUnstoredValue());
+    }
+
+    void aValueBroughtBackToTheStoredOneIsNoneToStore_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < pendingKinds().size(); ++row) {
+            const PendingKind &kind = pendingKinds().at(row);
+            QVERIFY2(kindsBroughtBack().contains(kind.componentId) != kindsNotBroughtBack().contains(kind.componentId),
+                     kind.name);
+            if (kindsBroughtBack().contains(kind.componentId))
+                QTest::newRow(kind.name) << row;
+        }
+    }
+
+    /**
+     * A field changed and brought back, without a save, to what it showed from storage holds no value of the
+     * inspector's: nothing waits, the page's roads store nothing of it, and the Send sends what storage holds.
+     */
+    void aValueBroughtBackToTheStoredOneIsNoneToStore()
+    {
+        QFETCH(int, row);
+        const PendingKind &kind = pendingKinds().at(row);
+        const TimeZoneGuard zone("UTC");
+        SendPage::Fixture fixture(shownValues());
+        QPointer<BaseComponentViewModel> field = fixture.shown(kind.componentId);
+        QVERIFY(field);
+        const QString storedBefore = storedText(fixture, 5, 1, kind.componentId);
+        const QVariant before = field->property("answerLiveData");
+        QVERIFY(!field->hasUnstoredValue());
+        QVERIFY(kind.act(fixture, field));
+        QVERIFY(field && field->hasUnstoredValue());
+        if (kindsBroughtBack().value(kind.componentId) == Back::PropertyAgain)
+            QVERIFY(field->setProperty("answerLiveData", before));
+        else
+            QVERIFY(kind.act(fixture, field));
+        QVERIFY(field);
+        QCOMPARE(field->property("answerLiveData"), before);
+        QVERIFY(!field->hasUnstoredValue());
+        QVERIFY(!fixture.components.showsUnstoredValue());
+        QCOMPARE(fixture.components.storeShownValues(), QStringList());
+
+        // The Send goes with what storage holds, and names no field.
+        const int requests = fixture.bodies().size();
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        fixture.model.sendAnswers();
+        QVERIFY2(!fixture.nextBody(requests).isEmpty(), qPrintable(wordsOf(fixture).join(QLatin1String(" | "))));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("не отправлены")), QStringList());
+        QCOMPARE(storedText(fixture, 5, 1, kind.componentId), storedBefore);
     }
 
     void everyRoadOutStoresOrKeepsWhatTheFieldShows_data()

@@ -7,6 +7,7 @@
 #include "ShownValues.h"
 #include "TestRegistry.h"
 
+#include "storage/database/KeptShownValues.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/settings/SignInSession.h"
 #include "viewmodels/components/AddressComponentViewModel.h"
@@ -765,6 +766,58 @@ private slots:
         fixture.model.sendAnswers();
         const QStringList told = fixture.parts.events.filter(QStringLiteral("Ответы не отправлены"));
         QVERIFY2(told.size() == 1 && told.first().contains(named), qPrintable(fixture.parts.events.join(" | ")));
+    }
+
+    void aKeptValueThatIsTheStoredOneHoldsNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a text") << int(Text) << QStringLiteral("1");
+        QTest::newRow("a date") << int(Date) << QStringLiteral("05.03.2024");
+    }
+
+    /**
+     * A value kept for a field (by an earlier release, which kept a value brought back to the stored one) that is what
+     * storage holds for it waits for nothing: the opening shows the field as stored, without words, and forgets the
+     * kept value; nothing holds the task back, and the Send goes.
+     */
+    void aKeptValueThatIsTheStoredOneHoldsNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        SendPage::Fixture fixture(fieldsAt({Kind(kind)}, Place::OneQuestion));
+        // The page's fields end at each opening, as the program wires it: the next opening makes them anew.
+        fixture.model.setFieldsClose([&fixture](bool store) { return fixture.components.closeFields(store); });
+        QPointer<BaseComponentViewModel> field = fixture.shown(FirstId);
+        QVERIFY(field);
+        if (Kind(kind) == Date)
+            call(field, "onDatePick", {value});
+        else
+            fixture.typeAndSave(field, value);
+        QVERIFY(field && !field->hasUnstoredValue());
+        const QString stored = storedText(fixture, 5, 1, 0, FirstId);
+        const ComponentIdItem key = field->componentItem().key;
+        QVERIFY(KeptShownValues::keep(key, field->componentHeader(),
+                                      QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))));
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::ForInspector);
+
+        fixture.messages.clear();
+        fixture.reopen();
+        field = fixture.shown(FirstId);
+        QVERIFY(field);
+        QCOMPARE(field->property("answerLiveData").toString(), value);
+        QVERIFY(!field->hasUnstoredValue());
+        QCOMPARE(field->showErrorLiveData(), QString());
+        QVERIFY(!KeptShownValues::valueOf(key));
+        QVERIFY(UnsentExecutions::waitingOf(5).waiting != UnsentExecutions::Waiting::ForInspector);
+
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        const int requests = fixture.bodies().size();
+        fixture.model.sendAnswers();
+        QVERIFY2(!fixture.nextBody(requests).isEmpty(), qPrintable(fixture.parts.events.join(QLatin1String(" | "))));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("не отправлены")), QStringList());
+        QCOMPARE(storedText(fixture, 5, 1, 0, FirstId), stored);
     }
 
     void theRoadsThatLeaveTheFieldsStoreWhatTheyShowOrStay_data()

@@ -154,11 +154,13 @@ boost::optional<QString> TaskProgressInteractor::keptShownValue(const ComponentI
     return KeptShownValues::valueOf(key);
 }
 
-void TaskProgressInteractor::forgetKeptShownValue(const ComponentIdItem &key)
+bool TaskProgressInteractor::forgetKeptShownValue(const ComponentIdItem &key)
 {
     // Left, it keeps the execution from going: the next store of the field tries again.
-    if (!KeptShownValues::forget(key))
-        qWarning() << "The value kept for" << key << "stays kept";
+    if (KeptShownValues::forget(key))
+        return true;
+    qWarning() << "The value kept for" << key << "stays kept";
+    return false;
 }
 
 bool TaskProgressInteractor::holdsNoKeptValue(int executionId, const ErrorCallback &onError)

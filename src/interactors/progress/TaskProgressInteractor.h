@@ -173,8 +173,8 @@ public:
     [[nodiscard]] bool keepShownValue(const ComponentIdItem &key, const QString &header, const QString &value);
     /** The value kept for the field; none when there is none. */
     boost::optional<QString> keptShownValue(const ComponentIdItem &key) const;
-    /** The field stored an answer of its own: what was kept for it goes. */
-    void forgetKeptShownValue(const ComponentIdItem &key);
+    /** The field stored an answer of its own, or holds what was kept for it: what was kept goes; false when it stays. */
+    bool forgetKeptShownValue(const ComponentIdItem &key);
 
     /**
      * Sends an execution stored as ready to send, as the background queue does: it is opened in a progress

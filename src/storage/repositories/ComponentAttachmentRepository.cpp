@@ -13,6 +13,7 @@
 #include "storage/repositories/PositionRepository.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +39,18 @@ bool isAttachmentAnswer(int typeId)
 void warnMissingItem(const ComponentIdItem &key)
 {
     qWarning() << "There is no ComponentItem with executionId:" << key.executionId;
+}
+
+/**
+ * A file of an answer that no road can send any more: gone from the phone (or left empty), and neither on the server
+ * nor fetchable from it.
+ */
+bool isGoneForGood(const AttachmentItem &row)
+{
+    if (row.isOnServer() || !row.serverUrl.isEmpty())
+        return false;
+    const QFileInfo file(row.fileUrl);
+    return row.fileUrl.isEmpty() || !file.isFile() || file.size() == 0;
 }
 
 AttachmentItem firstWith(const QList<AttachmentItem> &items, const std::function<bool(const AttachmentItem &)> &match)
@@ -141,6 +154,8 @@ QList<AttachmentItem> ComponentAttachmentRepository::storeAndAttach(const Compon
         qWarning() << "The file of" << key << "was not stored";
         return {};
     }
+    if (!replaceGoneFiles(key, stored.id))
+        return {};
     const QList<AttachmentItem> attached = attachToAnswer(key, stored);
     if (attached.isEmpty())
         return {};
@@ -148,6 +163,26 @@ QList<AttachmentItem> ComponentAttachmentRepository::storeAndAttach(const Compon
     if (!transaction.commit())
         return {};
     return attached;
+}
+
+bool ComponentAttachmentRepository::replaceGoneFiles(const ComponentIdItem &key, int newId)
+{
+    const boost::optional<ComponentItem> item =
+        m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    const QSharedPointer<BaseAttachmentAnswer> answer =
+        item && item->answer ? item->answer.dynamicCast<BaseAttachmentAnswer>() : nullptr;
+    if (!answer)
+        return true;
+    // A file the answer names and the phone lost (a video picked from the gallery and deleted there) stops every
+    // Send of the execution, whose words ask for the file to be attached again: the file attached now takes its place.
+    for (const AttachmentItem &row : m_storage->getFileAttachmentsByIds(key.executionId, answer->attachmentIds)) {
+        if (row.id == newId || row.componentId != key.componentId || !isGoneForGood(row))
+            continue;
+        qInfo() << "File" << row.id << "of" << key << "is gone from the phone: the file attached now replaces it";
+        if (!removeFromAnswer(key, row))
+            return false;
+    }
+    return true;
 }
 
 void ComponentAttachmentRepository::followWrite(const ComponentIdItem &key, const boost::optional<qint64> &before,

@@ -95,6 +95,11 @@ private:
     [[nodiscard]] AttachmentItem addLocalAttachment(const ComponentIdItem &key, AttachmentItem item);
     /** Runs store, which adds a row, and attaches what it gave in one write; empty when either failed. */
     [[nodiscard]] QList<AttachmentItem> storeAndAttach(const ComponentIdItem &key, const std::function<AttachmentItem()> &store);
+    /**
+     * Takes out of the key's answer the files no road can send any more (gone from the phone, not on the server nor
+     * fetchable), but the row newId; false, with nothing changed, when the answer could not be stored.
+     */
+    [[nodiscard]] bool replaceGoneFiles(const ComponentIdItem &key, int newId);
     /** What removeAttachment promises, but for the answer's following of a newer server copy. */
     [[nodiscard]] boost::optional<QList<AttachmentItem>> removeFromAnswer(const ComponentIdItem &key,
                                                                           const AttachmentItem &attachment);

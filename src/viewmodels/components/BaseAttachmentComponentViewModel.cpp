@@ -320,6 +320,8 @@ bool BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem
     if (answer)
         answer->attachmentIds = m_attachmentIds;
 
+    // Every row the answer names is shown now: none is left out as not found.
+    setUnloadedAttachmentsCount(0);
     AnsweredState state = AnsweredState::None;
     if (m_componentItem.isSignRequired && answer && answer->validate().isValid)
         state = AnsweredState::InProgress;

@@ -65,15 +65,35 @@ void BaseComponentViewModel::setComponentItem(const ComponentItem &item)
     // the sign-out or the program's end to store it. Asked of the flag alone: a recording under way is no value.
     // A field that holds none shows what the new record holds, of whatever kind: what it showed before may be what
     // storage no longer holds (the server's copy taken since, another phone's send).
-    const bool waiting = m_unstored;
+    const bool waiting = holdsWaitingValue();
     const QVariant shown = waiting ? shownValue() : QVariant();
     takeComponentItem(item);
     if (!waiting) {
+        // A value brought back to the stored one is no value of the inspector's: the field shows the new record.
+        m_unstored = false;
         showRecordAnswer();
+        takeShownAsStored();
         return;
     }
     showAgain(shown);
     m_unstored = true;
+    // The record under the waiting value is another one: what it stores is not known here.
+    m_storedForm = QJsonValue();
+}
+
+bool BaseComponentViewModel::holdsWaitingValue() const
+{
+    if (!m_unstored)
+        return false;
+    // A value kept for the field waits in storage whatever the field shows: only the field's store ends it.
+    if (m_showsKept || !isKeepable(m_storedForm))
+        return true;
+    return keptValue() != m_storedForm;
+}
+
+void BaseComponentViewModel::takeShownAsStored()
+{
+    m_storedForm = m_unstored ? QJsonValue() : keptValue();
 }
 
 void BaseComponentViewModel::takeComponentItem(const ComponentItem &item)
@@ -128,12 +148,17 @@ bool BaseComponentViewModel::isKeepable(const QJsonValue &value)
 void BaseComponentViewModel::markStored()
 {
     m_unstored = false;
+    // Some roads mark stored what their record held, not what the field shows: only a save of the shown value says
+    // what is stored (saveAndNotifyList).
+    m_storedForm = QJsonValue();
     if (!m_showsKept)
         return;
     // The answer the inspector stored takes the place of the kept value, and of the answer that value replaced.
     m_showsKept = false;
     m_keptValue = QJsonValue();
-    m_interactor->forgetKeptShownValue(m_componentItem.key);
+    // One that stays holds the execution back until the field's next store, which tries again.
+    if (!m_interactor->forgetKeptShownValue(m_componentItem.key))
+        qWarning() << "The answer of" << m_componentItem.key << "is stored, its kept value not yet forgotten";
 }
 
 bool BaseComponentViewModel::isKeptAsShown() const
@@ -170,6 +195,8 @@ bool BaseComponentViewModel::keepShownValue()
 
 bool BaseComponentViewModel::showKeptValue()
 {
+    // Asked of every field as the list makes it: what it shows now is its record.
+    takeShownAsStored();
     if (!m_interactor)
         return false;
     const boost::optional<QString> kept = m_interactor->keptShownValue(m_componentItem.key);
@@ -180,7 +207,13 @@ bool BaseComponentViewModel::showKeptValue()
         qWarning() << "The value kept for" << m_componentItem.key << "cannot be read: it stays kept";
         return false;
     }
+    const QJsonValue stored = m_storedForm;
     showKept(wrapped.first());
+    // A value kept that is the one stored holds nothing back: it goes, and the field shows its record as stored.
+    if (isKeepable(stored) && keptValue() == stored && m_interactor->forgetKeptShownValue(m_componentItem.key)) {
+        qInfo() << "The value kept for" << m_componentItem.key << "is the one stored: it is kept no more";
+        return false;
+    }
     m_unstored = true;
     m_showsKept = true;
     m_keptValue = keptValue();
@@ -200,6 +233,7 @@ bool BaseComponentViewModel::saveAndNotifyList()
         return false;
     // Stored: what the list's patch does next does not change that.
     markStored();
+    takeShownAsStored();
     setState(AnsweredState::None);
     // Copies: the list's patch deletes this object when the saved answer hides its component.
     ComponentsViewModel *list = m_componentsViewModel;

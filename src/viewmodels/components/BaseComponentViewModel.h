@@ -57,8 +57,9 @@ public:
     /**
      * Whether the field shows a value that no save has stored yet: typed text, a pick, a tick, a choice. What
      * the Send, the end of a sign-in and the program's end store first; the kinds that store at once never hold one.
+     * A value changed and then brought back to the one stored is none.
      */
-    virtual bool hasUnstoredValue() const { return m_unstored; }
+    virtual bool hasUnstoredValue() const { return holdsWaitingValue(); }
     /**
      * Whether the field shows a value that a road out of its page stores or keeps: hasUnstoredValue, but for work
      * under way that its own road attaches (a recording belongs to its component until attached there).
@@ -77,7 +78,10 @@ public:
      * written.
      */
     bool keepShownValue();
-    /** Shows the value kept for the field, if any, as a value that waits for a save; whether there was one. */
+    /**
+     * Shows the value kept for the field, if any, as a value that waits for a save; whether there was one. One that is
+     * the value stored waits for nothing: it is forgotten, and false.
+     */
     bool showKeptValue();
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
@@ -209,7 +213,17 @@ protected:
     AnsweredState m_givenState = AnsweredState::None;
 
 private:
+    /**
+     * The field shows a value no save stored, other than the stored one: a value the inspector changed and brought
+     * back is no value of the inspector's to store or keep. Asked of the field's own value, whatever its kind adds.
+     */
+    bool holdsWaitingValue() const;
+    /** The field shows what its record stores: that form (keptValue's) is what a value brought back compares with. */
+    void takeShownAsStored();
+
     bool m_unstored = false;
+    /** What keptValue gave while the field showed its stored record; null where that is not known. */
+    QJsonValue m_storedForm;
     /** The field shows a value kept for it when no road could store it: its storing ends the keeping. */
     bool m_showsKept = false;
     /** What is kept for the field, as keptValue gave it, while m_showsKept. */

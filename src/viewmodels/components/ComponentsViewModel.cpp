@@ -314,13 +314,13 @@ bool ComponentsViewModel::closeFields(bool storeFirst)
 {
     // Stored while the execution they belong to is still the one loaded, and its graph the one built; what refuses,
     // or what no store may be asked of, is kept as the list goes.
-    if (storeFirst) {
-        const QStringList lost = m_exit.storeOrKeep();
-        if (!lost.isEmpty()) {
-            qWarning() << "A value shown on the page was neither stored nor kept: the screen is not left" << lost;
-            showErrorMessage(notKeptText(lost));
-            return false;
-        }
+    // Another execution opened only keeps: its graph may be in place already. Either road stays, the fields as they
+    // are, while a value is in danger.
+    const QStringList lost = storeFirst ? m_exit.storeOrKeep() : FieldViewModelsExit::keepWaiting(*m_componentModels);
+    if (!lost.isEmpty()) {
+        qWarning() << "A value shown on the page was neither stored nor kept: the fields are not left" << lost;
+        showErrorMessage(notKeptText(lost));
+        return false;
     }
     ComponentViewModels going = std::move(*m_componentModels);
     m_componentModels->clear();

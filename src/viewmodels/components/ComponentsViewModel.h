@@ -93,9 +93,9 @@ public:
     /**
      * A road out of the fields on screen (the execution screen left, another execution opened): with storeFirst
      * what each shows is stored, while its execution is still loaded, or kept with its field and owner; every view
-     * model then goes through the one exit, which keeps what still waits. The list is empty afterwards. Only the
-     * screen left (storeFirst) can stay: when a value could be neither stored nor kept the inspector is told,
-     * naming the fields, the list stays as it is and false says the road stays.
+     * model then goes through the one exit, which keeps what still waits. The list is empty afterwards. When a value
+     * could be neither stored nor kept the inspector is told, naming the fields, the list stays as it is and false
+     * says the road stays.
      */
     [[nodiscard]] bool closeFields(bool storeFirst);
     /** What the inspector is told when a road stays because the fields named refused what they show. */

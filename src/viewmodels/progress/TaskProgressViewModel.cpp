@@ -738,11 +738,17 @@ bool TaskProgressViewModel::isVksPageOpen() const
     return m_isVksPageOpen;
 }
 
-void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QString &taskType)
+bool TaskProgressViewModel::leaveFieldsForOpening()
+{
+    // A value the disk takes not even as a kept value stays on screen, told, as the screen's back leaves it.
+    return !m_closeFields || m_closeFields(false);
+}
+
+bool TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QString &taskType)
 {
     // The fields of the execution shown until now go before another is loaded, their values kept.
-    if (m_closeFields)
-        m_closeFields(false);
+    if (!leaveFieldsForOpening())
+        return false;
     qInfo() << "Loading data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kOurTasks);
@@ -751,13 +757,14 @@ void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QStrin
     reportNotStored(m_progressInteractor->buildFirstAnsweredChains(executionId));
     restoreLoadedExecution(executionId);
     qInfo() << "Data loaded - successfuly!";
+    return true;
 }
 
-void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId,
+bool TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId,
                                                        const QString &taskType, int standardEntityId)
 {
-    if (m_closeFields)
-        m_closeFields(false);
+    if (!leaveFieldsForOpening())
+        return false;
     qInfo() << "Loading vask data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kVaskActivities);
@@ -767,13 +774,14 @@ void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QS
     reportNotStored(m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId));
     restoreLoadedExecution(executionId);
     qInfo() << "Vask Data loaded - successfuly!";
+    return true;
 }
 
-void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId,
+bool TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId,
                                                          const QString &taskType, const QString &extraId)
 {
-    if (m_closeFields)
-        m_closeFields(false);
+    if (!leaveFieldsForOpening())
+        return false;
     qInfo() << "Loading notice data and build chains for task with type" << taskType;
     m_context->setTaskType(taskType);
     m_context->setTaskSource(kNotices);
@@ -783,6 +791,7 @@ void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const 
     reportNotStored(m_progressInteractor->openExecution(executionId, sExecutionId, -1));
     restoreLoadedExecution(executionId);
     qInfo() << "Notice Data loaded - successfuly!";
+    return true;
 }
 
 void TaskProgressViewModel::emitChainsUpdated()

@@ -124,13 +124,21 @@ public:
     bool isQueueRunning() const;
 
     /**
-     * Open an execution: an own task, a platform activity's, a notice submission's. They throw a
-     * std::exception when the stored answers cannot be restored; the caller shows the busy indicator.
+     * What an opening of another execution asks first, before anything of the new one is in place (its graph): the
+     * fields of the execution on screen go, each value they show and no save stored kept with its field. False, with
+     * the inspector told which fields, when a value could not even be kept: the fields and the execution on screen
+     * stay, and the opening does not happen.
      */
-    void loadDataAndBuildChains(int executionId, const QString &taskType);
-    void loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
+    [[nodiscard]] bool leaveFieldsForOpening();
+    /**
+     * Open an execution: an own task, a platform activity's, a notice submission's. They throw a
+     * std::exception when the stored answers cannot be restored; the caller shows the busy indicator. False, opening
+     * nothing, when the fields on screen could not be left (leaveFieldsForOpening).
+     */
+    bool loadDataAndBuildChains(int executionId, const QString &taskType);
+    bool loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
                                     int standardEntityId);
-    void loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
+    bool loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
                                       const QString &extraId);
     void emitChainsUpdated();
     /**
@@ -154,8 +162,8 @@ public:
     /**
      * What a road that leaves the open execution's fields runs first: the components page stores what they show
      * (when asked to store: the screen left) or keeps it with its field (another execution opened, whose graph may
-     * be in place already), and ends them. Asked to store, it gives false and ends nothing when a value could be
-     * neither stored nor kept; the road stays then.
+     * be in place already), and ends them. It gives false and ends nothing when a value could be neither stored nor
+     * kept; the road stays then.
      */
     void setFieldsClose(const std::function<bool(bool store)> &close) { m_closeFields = close; }
     void setIsCallActive(bool isCallActive);

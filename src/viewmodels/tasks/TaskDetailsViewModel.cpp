@@ -84,6 +84,10 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
     QPointer<TaskDetailsViewModel> self(this);
 
     if (isOnDevice(task.type)) {
+        if (!m_taskProgressViewModel->leaveFieldsForOpening()) {
+            hide();
+            return;
+        }
         const bool opened = opensCleanly(
             [this, &task] {
                 m_taskStateManager->addTask(task.executionId, 0);
@@ -106,6 +110,12 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
             task, isRestoreFromBackup, targetType,
             [self, hide](const TaskItem &assigned) {
                 if (!self) {
+                    hide();
+                    return;
+                }
+                // Assigned and stored either way: the task leaves the list of those to take.
+                if (!self->m_taskProgressViewModel->leaveFieldsForOpening()) {
+                    self->m_taskDetailsInteractor->removeTaskFromCache(assigned);
                     hide();
                     return;
                 }
@@ -138,6 +148,10 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
         task, task.type,
         [self, hide](const TaskItem &received) {
             if (!self) {
+                hide();
+                return;
+            }
+            if (!self->m_taskProgressViewModel->leaveFieldsForOpening()) {
                 hide();
                 return;
             }
@@ -363,7 +377,8 @@ void TaskDetailsViewModel::executeTask(const TaskItem &task, const QString &list
     applyTask(executed);
     m_isTaskReservedLiveData = false;
     qInfo() << "Task assign done - successfuly.";
-    m_taskProgressViewModel->loadDataAndBuildChains(executed.executionId, listType);
+    if (!m_taskProgressViewModel->loadDataAndBuildChains(executed.executionId, listType))
+        return;
     emit dataLoaded();
 }
 
@@ -423,6 +438,12 @@ void TaskDetailsViewModel::openSelectedExecution(SelectedExecution kind, const Q
     boost::optional<TaskItem> selected = m_taskModel->currentTask();
     if (!selected) {
         qWarning() << kNoTaskWarning;
+        if (showsBusy)
+            m_infoConnectionsModel->hideBusyIndicatorUi();
+        return;
+    }
+    // Nothing of the selected execution is put in place while the fields on screen cannot be left.
+    if (!m_taskProgressViewModel->leaveFieldsForOpening()) {
         if (showsBusy)
             m_infoConnectionsModel->hideBusyIndicatorUi();
         return;
