@@ -124,7 +124,7 @@ bool GeneratorUinComponentViewModel::makeUin(AskedBy asker)
     setAnswerLiveData(buildUin());
     buildAnswer();
     const bool stored = asker == AskedBy::Field
-        ? m_interactor->saveDerivedValue(m_componentItem.key, m_componentItem.answer)
+        ? m_interactor->saveMadeValue(m_componentItem.key, m_componentItem.answer)
         : m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
     if (!stored) {
         reportNotSaved();
