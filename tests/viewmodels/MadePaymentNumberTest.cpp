@@ -13,8 +13,9 @@ using namespace ServerCopyScenes;
 namespace {
 
 /**
- * Execution 42: chain 40 with question 7 (text 100) and question 8 (a payment number 101 whose task gives a КБК), and
- * chain 41 with question 9 (a payment number 102 whose task gives a УРН).
+ * Execution 42: chain 40 with question 7 (text 100), question 8 (a payment number 101 whose task gives a КБК) and
+ * question 10 (a payment number 103 whose task gives neither КБК nor УРН), and chain 41 with question 9 (a payment
+ * number 102 whose task gives a УРН).
  */
 const char numbersContent[] = R"({
   "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
@@ -34,6 +35,9 @@ const char numbersContent[] = R"({
          "chainId": 40, "stageId": 1}]},
       {"id": 8, "title": "second", "position": 2, "question_components": [
         {"id": 101, "type": "uin", "position": 1, "header": "number", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1}]},
+      {"id": 10, "title": "fourth", "position": 3, "question_components": [
+        {"id": 103, "type": "uin", "position": 1, "header": "no prefix", "executionId": 42, "questionId": 10,
          "chainId": 40, "stageId": 1}]}]},
     {"id": 41, "name": "payment", "stage_id": 1, "position": 2, "sort_type": "default", "executionId": 42,
      "questions": [
@@ -409,6 +413,20 @@ private slots:
         QCOMPARE(UnsentExecutions::waitingText(UnsentExecutions::waitingOf(42)), QString());
         QVERIFY(!scene.stateModel.taskStateText(42).startsWith(QStringLiteral("Не отправлено")));
         QVERIFY(!scene.isReady());
+    }
+
+    void aFieldThatCanMakeNoNumberLeavesTheTaskSent()
+    {
+        // The task gives the field nothing to make a number from: it shows none, and the task stays sent.
+        NumbersScene scene;
+        QVERIFY2(scene.sendWithoutNumber(Made::QuestionShownLater), qPrintable(scene.messages().join('\n')));
+        scene.reopen();
+        BaseComponentViewModel *none = scene.fieldAt({40, 10, 103});
+        QVERIFY(none);
+        QCOMPARE(none->property("answerLiveData").toString(), QString());
+        QCOMPARE(scene.storedAt({40, 10, 103}), QString());
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        QCOMPARE(UnsentExecutions::waitingText(UnsentExecutions::waitingOf(42)), QString());
     }
 
     void overAnotherPhonesNewerCopyTheServersNumberStays_data()

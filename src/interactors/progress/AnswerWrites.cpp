@@ -34,6 +34,15 @@ bool AnswerWrites::saveGeneratedValue(const ComponentIdItem &key, const QSharedP
     return transaction.commit();
 }
 
+bool AnswerWrites::saveDerivedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    // Not followed as a save, and the execution's revision is again the one before: a newer copy on the server stays
+    // joinable without this value, and a taken execution stays taken.
+    SqlTransaction transaction;
+    return UnsentExecutions::writeDerived(key.executionId, [this, &key, &answer] { return storeValue(key, answer); })
+        && transaction.commit();
+}
+
 bool AnswerWrites::saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     // Never followed as a save: over a newer copy on the server the copy's value goes over it when it is joined.

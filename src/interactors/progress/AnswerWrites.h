@@ -28,6 +28,8 @@ public:
 
     /** What TaskProgressInteractor::saveGeneratedValue promises. */
     [[nodiscard]] bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** What TaskProgressInteractor::saveDerivedValue promises. */
+    [[nodiscard]] bool saveDerivedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** What TaskProgressInteractor::saveMadeValue promises. */
     [[nodiscard]] bool saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** What TaskProgressInteractor::saveAnswerAndRebuild promises. */
@@ -53,7 +55,7 @@ public:
                                                                                 QStringList *releasedFiles);
 
 private:
-    /** The write of saveGeneratedValue and saveMadeValue, the newer server copy's following aside. */
+    /** The write of saveGeneratedValue, saveDerivedValue and saveMadeValue, the newer server copy's following aside. */
     [[nodiscard]] bool storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The key's answer was written, the execution's revision being before first (NewerServerCopies::followSave). */
     static void followSave(const ComponentIdItem &key, const boost::optional<qint64> &before);

@@ -464,6 +464,11 @@ bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, cons
     return m_writes->saveGeneratedValue(key, answer);
 }
 
+bool TaskProgressInteractor::saveDerivedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    return m_writes->saveDerivedValue(key, answer);
+}
+
 bool TaskProgressInteractor::saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     return m_writes->saveMadeValue(key, answer);

@@ -61,7 +61,7 @@ private:
     /**
      * Builds a fresh number, stores it and the graph's states at once. One the field makes goes with the task as
      * unsent work, for the server holds none for the field; where the server holds a newer copy, the server's number
-     * goes over it when that copy is joined.
+     * goes over it when that copy is joined. An empty one (the task gives neither kbk nor urn) waits for nothing.
      */
     bool makeUin(AskedBy asker);
     /** The text the field shows for the record's answer. */
