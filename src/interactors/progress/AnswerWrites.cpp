@@ -44,6 +44,14 @@ bool AnswerWrites::saveDerivedValue(const ComponentIdItem &key, const QSharedPoi
         && transaction.commit();
 }
 
+bool AnswerWrites::saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    // Never followed as a save: over a newer copy on the server the copy's value goes over it when it is joined.
+    SqlTransaction transaction;
+    return UnsentExecutions::writeMade(key.executionId, [this, &key, &answer] { return storeValue(key, answer); })
+        && transaction.commit();
+}
+
 void AnswerWrites::followSave(const ComponentIdItem &key, const boost::optional<qint64> &before,
                               const QList<int> &documentsBefore)
 {

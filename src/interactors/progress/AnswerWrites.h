@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** What TaskProgressInteractor::saveDerivedValue promises. */
     [[nodiscard]] bool saveDerivedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** What TaskProgressInteractor::saveMadeValue promises. */
+    [[nodiscard]] bool saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** What TaskProgressInteractor::saveAnswerAndRebuild promises. */
     [[nodiscard]] bool saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** What TaskProgressInteractor::answersStoredElsewhere promises. */
@@ -53,7 +55,7 @@ public:
                                                                                 QStringList *releasedFiles);
 
 private:
-    /** The write of saveGeneratedValue and saveDerivedValue, the newer server copy's following aside. */
+    /** The write of saveGeneratedValue, saveDerivedValue and saveMadeValue, the newer server copy's following aside. */
     [[nodiscard]] bool storeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /**
      * The key's answer was written, the execution's revision being before first and its rendered documents

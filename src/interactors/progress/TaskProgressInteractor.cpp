@@ -471,6 +471,11 @@ bool TaskProgressInteractor::saveDerivedValue(const ComponentIdItem &key, const 
     return m_writes->saveDerivedValue(key, answer);
 }
 
+bool TaskProgressInteractor::saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    return m_writes->saveMadeValue(key, answer);
+}
+
 bool TaskProgressInteractor::saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     return m_writes->saveAnswerAndRebuild(key, answer);

@@ -309,11 +309,20 @@ public:
      */
     [[nodiscard]] bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /**
-     * Stores, as saveGeneratedValue does, a value the field made by itself (a number made at its creation): a write
-     * derived from what the task gives, not the inspector's. Nothing waits for it, and where the server holds a newer
-     * copy of the execution it is none of the phone's changes: the server's value of the field goes over it.
+     * Stores, as saveGeneratedValue does, a value the field wrote by itself that holds nothing of its own (an empty
+     * number where the task gives no prefix to make one from): a write derived from what the task gives, not the
+     * inspector's. Nothing waits for it, and where the server holds a newer copy of the execution it is none of the
+     * phone's changes: the server's value of the field goes over it.
      */
     [[nodiscard]] bool saveDerivedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /**
+     * Stores, as saveGeneratedValue does, a value the field made by itself for a field that held none (a number made
+     * at its creation), not the inspector's. Where the server holds a newer copy of the execution it is none of the
+     * phone's changes: the server's value of the field goes over it, and nothing waits for it. Otherwise the server
+     * holds none for the field, and the value waits as unsent work until the Send or the queue sends it
+     * (UnsentExecutions::writeMade).
+     */
+    [[nodiscard]] bool saveMadeValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /**
      * Stores the answer and the answered chains rebuilt after it as one write: both are kept, or neither,
      * so that a page told the answer was not saved holds what storage holds.

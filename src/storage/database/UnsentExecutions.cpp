@@ -440,6 +440,25 @@ bool UnsentExecutions::writeDerived(int executionId, const std::function<bool()>
     return written;
 }
 
+bool UnsentExecutions::writeMade(int executionId, const std::function<bool()> &write)
+{
+    if (NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable)
+        return writeDerived(executionId, write);
+    const Standing before = standingOf(executionId);
+    // The revision rises with the write, as for the inspector's: a send on its way whose body lacks the value leaves
+    // it unsent, and a content an older release left untold is told apart from it.
+    const bool written = write();
+    if (!written || !before.held)
+        return written;
+    SqlTransaction transaction;
+    if (!execBound(QStringLiteral("UPDATE heldexecution SET revision = %1 WHERE executionId = :id")
+                       .arg(currentRevision.arg(QStringLiteral(":of"))),
+                   {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})
+        || !transaction.commit())
+        qWarning() << "Execution" << executionId << "is no longer held for the inspector after a value made for it";
+    return written;
+}
+
 QString UnsentExecutions::waitingText(const WaitingWork &work)
 {
     switch (work.waiting) {

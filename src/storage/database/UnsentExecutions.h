@@ -169,6 +169,16 @@ public:
      */
     static bool writeDerived(int executionId, const std::function<bool()> &write);
 
+    /**
+     * Runs the write of a value the phone made by itself for a field that holds none (a payment number made as its
+     * field is shown). Where the server is known to hold a newer copy that a Send joins, the write is derived (as
+     * writeDerived): the server's value of the field goes over it when that copy is joined. Otherwise the server holds
+     * none for the field, and the value is work it has not taken, whatever the execution held before: it waits, and
+     * goes with the Send and the queue. A hold for the inspector stays, for the inspector mended nothing. Returns what
+     * write returns.
+     */
+    static bool writeMade(int executionId, const std::function<bool()> &write);
+
     /** How a list or a card tells where the work waits; empty when nothing does. */
     static QString waitingText(const WaitingWork &work);
 

@@ -123,9 +123,15 @@ bool GeneratorUinComponentViewModel::makeUin(AskedBy asker)
 {
     setAnswerLiveData(buildUin());
     buildAnswer();
-    const bool stored = asker == AskedBy::Field
-        ? m_interactor->saveDerivedValue(m_componentItem.key, m_componentItem.answer)
-        : m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
+    // A number the field made is one the server holds none for: it goes with the task. Where the task gives nothing
+    // to make one from, the field stays as empty as the server's, and nothing waits for it.
+    bool stored = false;
+    if (asker == AskedBy::Inspector)
+        stored = m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
+    else if (m_answerLiveData.isEmpty())
+        stored = m_interactor->saveDerivedValue(m_componentItem.key, m_componentItem.answer);
+    else
+        stored = m_interactor->saveMadeValue(m_componentItem.key, m_componentItem.answer);
     if (!stored) {
         reportNotSaved();
         return false;

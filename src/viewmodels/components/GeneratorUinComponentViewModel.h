@@ -59,8 +59,9 @@ private:
     };
 
     /**
-     * Builds a fresh number, stores it and the graph's states at once. One the field makes is derived from what the
-     * task gives: nothing waits for it, and the server's number goes over it where the server holds a newer copy.
+     * Builds a fresh number, stores it and the graph's states at once. One the field makes goes with the task as
+     * unsent work, for the server holds none for the field; where the server holds a newer copy, the server's number
+     * goes over it when that copy is joined. An empty one (the task gives neither kbk nor urn) waits for nothing.
      */
     bool makeUin(AskedBy asker);
     /** The text the field shows for the record's answer. */
