@@ -151,40 +151,47 @@ struct MediaRoad
 {
     QString name;
     QStringList callers;
-    /** The test, "file:Class::function", that drives the road with files of unsent work; empty: this class's table. */
-    QString drivenBy;
+    /** The test file and function that drive the road with files of unsent work; empty: this class's table. */
+    QString testFile;
+    QString testFunction;
 };
 
 QList<MediaRoad> mediaRoads()
 {
     return {
-        {mediaRemoval, {QStringLiteral("SystemModel::removeMedia"), QStringLiteral("SystemModel::removeMediaUntold")}, {}},
+        {mediaRemoval, {QStringLiteral("SystemModel::removeMedia"), QStringLiteral("SystemModel::removeMediaUntold")}, {}, {}},
         {settle,
          {QStringLiteral("TaskProgressViewModel::sendAnswersByExecution"),
           QStringLiteral("BackgroundSendingQueue::sendQueuedExecution"),
           QStringLiteral("BackgroundSendingQueue::cleanUpAfterQueueSend")},
+         {},
          {}},
-        {deletedAttachment, {QStringLiteral("BaseAttachmentComponentViewModel::deleteAttachment")}, {}},
+        {deletedAttachment, {QStringLiteral("BaseAttachmentComponentViewModel::deleteAttachment")}, {}, {}},
         {QStringLiteral("another inspector's sign-in"), {QStringLiteral("LoginViewModel::removePreviousUserData")},
-         QStringLiteral("KeptAccountDataTest.cpp:KeptAccountDataTest::aFileTheServerCannotGiveAgainGoesAsideWithItsRow")},
+         QStringLiteral("KeptAccountDataTest.cpp"),
+         QStringLiteral("aFileTheServerCannotGiveAgainGoesAsideWithItsRow")},
         {QStringLiteral("removed chain"), {QStringLiteral("TaskProgressInteractor::removeProducedChain")},
-         QStringLiteral("RemovedChainTest.cpp:RemovedChainTest::aRemovedChainGoesWholeAndNothingOfItIsSent")},
+         QStringLiteral("RemovedChainTest.cpp"),
+         QStringLiteral("aRemovedChainGoesWholeAndNothingOfItIsSent")},
         {QStringLiteral("server's copy joined"), {QStringLiteral("ServerCopyReload::reload")},
-         QStringLiteral("JoinedCopyTest.cpp:JoinedCopyTest::aRemovedRoomsPhotoLeavesTheDevice")},
+         QStringLiteral("JoinedCopyTest.cpp"),
+         QStringLiteral("aRemovedRoomsPhotoLeavesTheDevice")},
         {QStringLiteral("rejection"), {QStringLiteral("RejectionReasonInteractor::dropExecutionProgress")},
-         QStringLiteral("UnsentWorkRoadsTest.cpp:UnsentWorkRoadsTest::noRoadClosesUnsentWork")},
+         QStringLiteral("UnsentWorkRoadsTest.cpp"),
+         QStringLiteral("noRoadClosesUnsentWork")},
     };
 }
 
 /**
  * The functions of the program that call a removal of media files: every call outside the paths' repository and
- * the pass-throughs that only hand it on under the same name. A definition starts at the first column; a call
- * inside a lambda counts for the function around it.
+ * the pass-throughs that only hand it on under the same name. A definition starts at the first column and names its
+ * class; a call inside a lambda counts for the function around it.
  */
 QSet<QString> mediaRemovalCallers()
 {
     static const QRegularExpression call(QStringLiteral(
-        R"((->|\.|\b)(removeAllMedia|removeMediaUntold|removeExecutionMedia|removeExecutionMediaFolder|removeUnnamedFile)\()"));
+        R"((?<!::)\b(removeMedia|removeAllMedia|removeMediaUntold|removeExecutionMedia|removeExecutionMediaFolder|)"
+        R"(removeUnnamedFile)\()"));
     static const QRegularExpression definition(QStringLiteral(R"(^(?![ \t])[\w:<>,*& ]*?\b(\w+::\w+)\()"),
                                                QRegularExpression::MultilineOption);
     static const QStringList own{QStringLiteral("FilePathsRepository.cpp"), QStringLiteral("AttachmentFiles.cpp")};
@@ -206,7 +213,7 @@ QSet<QString> mediaRemovalCallers()
             for (auto definitions = definition.globalMatch(text.left(at)); definitions.hasNext();)
                 owner = definitions.next().captured(1);
             // The definition itself, or a pass-through of the same name.
-            if (owner.isEmpty() || owner.endsWith(QStringLiteral("::") + match.captured(2)))
+            if (owner.isEmpty() || owner.endsWith(QStringLiteral("::") + match.captured(1)))
                 continue;
             callers.insert(owner);
         }
@@ -377,14 +384,17 @@ private slots:
         for (const Row &row : tableRows())
             tabled << row.road;
         for (const MediaRoad &road : mediaRoads()) {
-            if (road.drivenBy.isEmpty()) {
+            if (road.testFile.isEmpty()) {
                 QVERIFY2(tabled.contains(road.name), qPrintable(road.name + QStringLiteral(" has no row")));
                 continue;
             }
-            const QString file = road.drivenBy.section(QLatin1Char(':'), 0, 0);
-            const QString function = road.drivenBy.section(QLatin1Char(':'), 1).section(QStringLiteral("::"), 1);
-            QVERIFY2(testSource(file).contains(QStringLiteral("void ") + function + QStringLiteral("()")),
+            QVERIFY2(testSource(road.testFile).contains(QStringLiteral("void ") + road.testFunction + QStringLiteral("()")),
                      qPrintable(road.name + QStringLiteral(" has no row")));
+        }
+        for (const QString &row : qAsConst(tabled)) {
+            const QList<MediaRoad> roads = mediaRoads();
+            QVERIFY2(std::any_of(roads.cbegin(), roads.cend(), [&row](const MediaRoad &road) { return road.name == row; }),
+                     qPrintable(row + QStringLiteral(" is no road")));
         }
     }
 };
