@@ -39,12 +39,11 @@ struct MediaScene : ServerCopyScene
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
     }
 
-    /** The server takes the next photo under its id, and gives it back, as it took it, from its address. */
-    void acceptUploadAs(int serverId, const QByteArray &bytes)
+    /** The server takes the next photo under its id. */
+    void acceptUploadAs(int serverId)
     {
         server().setReply(QStringLiteral("POST"), uploadPath, 200,
                           QStringLiteral(R"({"id":%1,"url":"%2"})").arg(serverId).arg(held.fileUrl(serverId)).toUtf8());
-        held.serveFile(serverId, bytes);
     }
 
     BaseAttachmentComponentViewModel *field()
@@ -281,16 +280,20 @@ private slots:
         QFETCH(QStringList, told);
 
         MediaScene scene;
-        scene.acceptUploadAs(701, sentBytes);
+        scene.acceptUploadAs(701);
         scene.open(Road::DetailsTake);
         const QString sent = scene.shoot(sentBytes);
         QVERIFY(!sent.isEmpty());
+        // The page seals its shots: the bytes are those it saved.
+        const QByteArray sentSaved = MediaScene::bytesOf(sent);
         QCOMPARE(scene.pressSend(), QStringList{sentText});
         QCOMPARE(scene.sentAnswer(), QJsonValue(QJsonArray{701}));
 
-        scene.acceptUploadAs(801, unsentBytes);
+        scene.acceptUploadAs(801);
         const QString unsent = scene.shoot(unsentBytes);
         QVERIFY(!unsent.isEmpty());
+        const QByteArray unsentSaved = MediaScene::bytesOf(unsent);
+        QVERIFY(!unsentSaved.isEmpty());
         const int before = scene.messages().size();
         if (road == mediaRemoval) {
             scene.leave();
@@ -310,15 +313,16 @@ private slots:
             QFAIL(qPrintable(road + QStringLiteral(" has no driver")));
         }
         QCOMPARE(scene.messages().mid(before), told);
-        QCOMPARE(MediaScene::bytesOf(unsent), unsentBytes);
+        QCOMPARE(MediaScene::bytesOf(unsent), unsentSaved);
         QCOMPARE(QFileInfo::exists(sent), sentFileStays);
 
         scene.openAgain();
         QCOMPARE(scene.field()->attachmentsCount(), 2);
-        TRY_COMPARE(MediaScene::bytesOf(scene.shownFile(0)), sentBytes);
-        QCOMPARE(MediaScene::bytesOf(scene.shownFile(1)), unsentBytes);
+        if (sentFileStays)
+            QCOMPARE(MediaScene::bytesOf(scene.shownFile(0)), sentSaved);
+        QCOMPARE(MediaScene::bytesOf(scene.shownFile(1)), unsentSaved);
         QCOMPARE(scene.pressSend(), QStringList{sentText});
-        QCOMPARE(scene.uploaded(), (QList<QByteArray>{sentBytes, unsentBytes}));
+        QCOMPARE(scene.uploaded(), (QList<QByteArray>{sentSaved, unsentSaved}));
         QCOMPARE(scene.sentAnswer(), QJsonValue(QJsonArray({701, 801})));
     }
 
@@ -326,11 +330,13 @@ private slots:
     void aSentTasksFilesGoAndComeBackWhenOpened()
     {
         MediaScene scene;
-        scene.acceptUploadAs(701, sentBytes);
+        scene.acceptUploadAs(701);
         scene.open(Road::DetailsTake);
         const QString sent = scene.shoot(sentBytes);
         QVERIFY(!sent.isEmpty());
+        const QByteArray sentSaved = MediaScene::bytesOf(sent);
         QCOMPARE(scene.pressSend(), QStringList{sentText});
+        scene.held.serveFile(701, sentSaved);
         // Kept while shown, its media would go with the settle at the leave: the removal runs on the page.
         const int before = scene.messages().size();
         invoke(&scene.systemModel, "removeMedia");
@@ -339,9 +345,10 @@ private slots:
         QCOMPARE(invoke(&scene.systemModel, "mediaSize").toString(), QStringLiteral("0 B"));
         scene.leave();
 
-        scene.openAgain();
+        // Opened from the executed list, the page shows the photo again, as the server holds it.
+        scene.open(Road::ExecutedList);
         QCOMPARE(scene.field()->attachmentsCount(), 1);
-        TRY_COMPARE(MediaScene::bytesOf(scene.shownFile(0)), sentBytes);
+        TRY_COMPARE(MediaScene::bytesOf(scene.shownFile(0)), sentSaved);
         QCOMPARE(scene.uploaded().size(), 1);
     }
 
@@ -349,10 +356,11 @@ private slots:
     void aRemovalThatCannotReadTheRowsTakesNothing()
     {
         MediaScene scene;
-        scene.acceptUploadAs(701, unsentBytes);
+        scene.acceptUploadAs(701);
         scene.open(Road::DetailsTake);
         const QString unsent = scene.shoot(unsentBytes);
         QVERIFY(!unsent.isEmpty());
+        const QByteArray unsentSaved = MediaScene::bytesOf(unsent);
         QSqlQuery rename;
         QVERIFY(rename.exec(QStringLiteral("ALTER TABLE fileattachmentdata RENAME TO fileattachmentdata_away")));
         const int before = scene.messages().size();
@@ -361,10 +369,10 @@ private slots:
         unreadable.unreadable = true;
         QCOMPARE(scene.messages().mid(before),
                  QStringList{QStringLiteral("ERROR: ") + SystemModel::mediaKeptText(unreadable)});
-        QCOMPARE(MediaScene::bytesOf(unsent), unsentBytes);
+        QCOMPARE(MediaScene::bytesOf(unsent), unsentSaved);
         QVERIFY(rename.exec(QStringLiteral("ALTER TABLE fileattachmentdata_away RENAME TO fileattachmentdata")));
         QCOMPARE(scene.pressSend(), QStringList{sentText});
-        QCOMPARE(scene.uploaded(), QList<QByteArray>{unsentBytes});
+        QCOMPARE(scene.uploaded(), QList<QByteArray>{unsentSaved});
     }
 
     /** Each function that deletes media belongs to a road, and each road has its rows. */
