@@ -1177,9 +1177,9 @@ private slots:
     }
 
     /**
-     * The server took a photo of a sent task but named no address to give it back: nothing of the task waits to be
-     * sent, yet the phone holds the only copy it can show. Another inspector's sign-in sets it aside with its row,
-     * and leaves nothing of it in sight; its owner's next sign-in finds it where it was, with its bytes.
+     * A sent task's photo whose row an older release left without the server's address: nothing of the task waits to
+     * be sent, yet the phone cannot fetch the file again. Another inspector's sign-in sets it aside with its row, and
+     * leaves nothing of it in sight; its owner's next sign-in finds it where it was, with its bytes.
      */
     void aFileTheServerCannotGiveAgainGoesAsideWithItsRow()
     {
@@ -1207,10 +1207,13 @@ private slots:
         row.componentId = 16;
         REQUIRE_WRITTEN(f->storage.addFileAttachment(row) > 0);
         REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
-        f->server().setReply(POST, imagesPath(5), 200, R"({"id":900,"size":12})");
-        f->server().setReply(POST, answersPath(5), 200, accepted);
+        acceptSending(5);
         tickQueue();
         QCOMPARE(answersSent(5).size(), 1);
+        // As an older release left it: the execution taken whole, the row without the address, the file in place.
+        QVERIFY(UnsentExecutions::writeDerived(
+            5, [] { return DatabaseFixture::exec(QStringLiteral("UPDATE fileattachmentdata SET serverUrl = NULL")); }));
+        writeFile(photo, bytes);
         const AttachmentItem taken = f->storage.getFileAttachments(5).value(0);
         QVERIFY(taken.uploaded && taken.serverUrl.isEmpty());
         QVERIFY(!UnsentExecutions::holdsUnsent(5));
