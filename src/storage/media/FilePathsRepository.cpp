@@ -148,15 +148,17 @@ boost::optional<QSet<QString>> FilePathsRepository::filesThatStay(AttachmentFile
         if (QFileInfo(file).isFile())
             staying->insert(file);
     }
-    // A held file, or one kept as work in flight, keeps its place whether it is written yet or not.
-    staying->unite(m_heldFiles);
-    // Work in flight names its file in the settings only, whoever's it is: the owner's next sign-in attaches it.
+    // Work in flight names its file in the settings only, whoever's it is: the owner's next sign-in attaches it. A
+    // file of it that went aside with its owner's data keeps no folder here either.
     if (m_keptWork) {
         for (const AudioRecordingEntry &entry : m_keptWork->audioRecordings()) {
-            if (!entry.filePath.isEmpty())
-                staying->insert(cleanAbsolute(entry.filePath));
+            const QString file = cleanAbsolute(entry.filePath);
+            if (!entry.filePath.isEmpty() && QFileInfo(file).isFile())
+                staying->insert(file);
         }
     }
+    // A held file keeps its place whether it is written yet or not.
+    staying->unite(m_heldFiles);
     return staying;
 }
 
