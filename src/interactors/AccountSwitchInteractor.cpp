@@ -38,7 +38,9 @@ bool AccountSwitchInteractor::setAsidePrevious(QString *reason)
         key = unknownAccountKey;
     // A shot, a recording or an upload the previous account left in flight lies in its media: it goes aside too.
     const bool inFlight = m_login->keepsWorkInFlight(key);
-    if (work.any() || inFlight) {
+    // A file the media removal keeps (its row not on the server) goes aside with its row, or would lie nameless.
+    const bool unsentFiles = m_login->holdsUnsentMedia();
+    if (work.any() || inFlight || unsentFiles) {
         qInfo() << "The previous account left" << work.executions << "executions and" << work.trackPoints
                 << "track points unsent" << (inFlight ? "and work in flight" : "") << ": they are set aside";
         QString why;

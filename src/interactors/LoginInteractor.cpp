@@ -357,6 +357,11 @@ bool LoginInteractor::keepsWorkInFlight(const QString &key) const
     return false;
 }
 
+bool LoginInteractor::holdsUnsentMedia() const
+{
+    return m_paths && m_paths->unsentMediaFiles() != 0;
+}
+
 boost::optional<AccountSwitch> LoginInteractor::switchToFinish()
 {
     const boost::optional<AccountSwitch> record = m_settings->accountSwitch();

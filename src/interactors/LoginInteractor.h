@@ -58,6 +58,8 @@ public:
     const boost::optional<AgentData> &previousAccount() const { return m_previousAccount; }
     /** Whether a camera shot, a recording or a violation's upload of the account set aside under the key waits. */
     bool keepsWorkInFlight(const QString &key) const;
+    /** Whether the media folder holds files of rows the server does not hold yet (or that cannot be read). */
+    bool holdsUnsentMedia() const;
     /** The account signed in now, as stored. */
     boost::optional<AgentData> signedInAccount() const;
     /**

@@ -196,7 +196,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_data->filePath(QStringLiteral("Vendrolix/logs"))));
         QVERIFY(QFileInfo::exists(m_data->filePath(QStringLiteral("Vendrolix"))));
 
-        m_paths.removeAllMedia();
+        QCOMPARE(m_paths.removeAllMedia().kept, 0);
         QVERIFY(!QFileInfo::exists(m_data->filePath(QStringLiteral("media"))));
         QVERIFY(QFileInfo::exists(keep));
     }
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(writeFile(plainMedia));
 
         m_paths.removeExecutionMedia(31);
-        m_paths.removeAllMedia();
+        QCOMPARE(m_paths.removeAllMedia().kept, 0);
         m_paths.removeLogs();
         QVERIFY(QFileInfo(m_data->dataPath()).isDir());
         QVERIFY(QFileInfo::exists(keep));

@@ -1176,6 +1176,61 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
     }
 
+    /**
+     * A sent task's photo whose row an older release left without the server's address: nothing of the task waits to
+     * be sent, yet the phone cannot fetch the file again. Another inspector's sign-in sets it aside with its row, and
+     * leaves nothing of it in sight; its owner's next sign-in finds it where it was, with its bytes.
+     */
+    void aFileTheServerCannotGiveAgainGoesAsideWithItsRow()
+    {
+        prepare();
+        signIn(1, "TOKEN-A");
+        ReserveData content = ExecutionFixture::twoChains(5);
+        content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, 5));
+        REQUIRE_WRITTEN(f->storage.saveReserveData(content));
+        TaskItem task;
+        task.executionId = 5;
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.type = QStringLiteral("my");
+        REQUIRE_WRITTEN(f->tasks.saveTask(task));
+        buildAnsweredChains(5);
+        REQUIRE_WRITTEN(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                              QSharedPointer<StringAnswer>::create(QStringLiteral("sent"), ValidationItem())));
+        const QString photo = f->paths.componentAttachmentFilePath(ComponentIdItem(16, 1, 0, 101, 5), true,
+                                                                   ComponentType(ComponentType::Photo), QStringLiteral("jpg"));
+        const QByteArray bytes = MediaFiles::jpegWithExif();
+        writeFile(photo, bytes);
+        AttachmentItem row;
+        row.fileUrl = photo;
+        row.type = ComponentType(ComponentType::Photo);
+        row.executionId = 5;
+        row.componentId = 16;
+        REQUIRE_WRITTEN(f->storage.addFileAttachment(row) > 0);
+        REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        acceptSending(5);
+        tickQueue();
+        QCOMPARE(answersSent(5).size(), 1);
+        // As an older release left it: the execution taken whole, the row without the address, the file in place.
+        QVERIFY(UnsentExecutions::writeDerived(
+            5, [] { return DatabaseFixture::exec(QStringLiteral("UPDATE fileattachmentdata SET serverUrl = NULL")); }));
+        writeFile(photo, bytes);
+        const AttachmentItem taken = f->storage.getFileAttachments(5).value(0);
+        QVERIFY(taken.uploaded && taken.serverUrl.isEmpty());
+        QVERIFY(!UnsentExecutions::holdsUnsent(5));
+        signOut();
+
+        signIn(2, "TOKEN-B");
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QVERIFY(!QFileInfo::exists(photo));
+        QVERIFY(!QFileInfo::exists(m_environment->data.filePath(QStringLiteral("media/5"))));
+        signOut();
+
+        signIn(1, "TOKEN-A");
+        QCOMPARE(f->storage.getFileAttachments(5).size(), 1);
+        QCOMPARE(f->storage.getFileAttachments(5).first().fileUrl, photo);
+        QCOMPARE(bytesOf(photo), bytes);
+    }
+
     void workInFlightGoesAsideWithItsOwnersData_data()
     {
         QTest::addColumn<int>("kind");

@@ -137,28 +137,64 @@ void FilePathsRepository::releaseFile(const QString &path)
     m_heldFiles.remove(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
-void FilePathsRepository::removeMediaFolder(const QString &subPath, const QSet<QString> &kept) const
+boost::optional<QSet<QString>> FilePathsRepository::filesThatStay(AttachmentFileRows::Rows naming) const
 {
+    const boost::optional<QSet<QString>> named = AttachmentFileRows::namedPaths(naming);
+    if (!named)
+        return boost::none;
+    // A row whose file is gone keeps no folder: only a file that lies there stays for it.
+    boost::optional<QSet<QString>> staying = QSet<QString>();
+    for (const QString &file : *named) {
+        if (QFileInfo(file).isFile())
+            staying->insert(file);
+    }
+    // Work in flight names its file in the settings only, whoever's it is: the owner's next sign-in attaches it. A
+    // file of it that went aside with its owner's data keeps no folder here either.
+    if (m_keptWork) {
+        for (const AudioRecordingEntry &entry : m_keptWork->audioRecordings()) {
+            const QString file = cleanAbsolute(entry.filePath);
+            if (!entry.filePath.isEmpty() && QFileInfo(file).isFile())
+                staying->insert(file);
+        }
+    }
+    // A held file keeps its place whether it is written yet or not.
+    staying->unite(m_heldFiles);
+    return staying;
+}
+
+FilePathsRepository::MediaRemoval FilePathsRepository::removeMediaFolder(const QString &subPath) const
+{
+    MediaRemoval removal;
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (base.isEmpty())
-        return;
+        return removal;
     const QString folder = QDir::cleanPath(QFileInfo(QDir(base).filePath(subPath)).absoluteFilePath());
+    const boost::optional<QSet<QString>> staying = filesThatStay(AttachmentFileRows::Rows::NotOnServer);
+    if (!staying) {
+        qWarning() << "The files of" << folder << "stay: which of them the server does not hold yet is unknown";
+        removal.unreadable = true;
+        return removal;
+    }
     QSet<QString> inFolder;
-    for (const QSet<QString> &files : {m_heldFiles, kept}) {
-        for (const QString &file : files) {
-            if (file.startsWith(folder + QLatin1Char('/')))
-                inFolder.insert(file);
-        }
+    for (const QString &file : *staying) {
+        if (file.startsWith(folder + QLatin1Char('/')))
+            inFolder.insert(file);
     }
     if (inFolder.isEmpty()) {
         removeDataSubFolder(subPath);
-        return;
+        return removal;
     }
     const QFileInfo info(folder);
     if (!info.isDir() || info.isSymLink())
-        return;
-    qInfo() << "Folder" << folder << "is emptied except" << inFolder.size() << "file(s) still being written or sent";
+        return removal;
+    for (const QString &file : qAsConst(inFolder)) {
+        if (QFileInfo(file).isFile())
+            ++removal.kept;
+    }
+    qInfo() << "Folder" << folder << "is emptied except" << removal.kept
+            << "file(s) still being written or not yet on the server";
     removeAllBut(folder, inFolder);
+    return removal;
 }
 
 bool FilePathsRepository::removeUnnamedFile(const QString &path) const
@@ -170,18 +206,14 @@ bool FilePathsRepository::removeUnnamedFile(const QString &path) const
         return false;
     }
     const QString file = cleanAbsolute(path);
-    if (m_heldFiles.contains(file)) {
-        qInfo() << "The file" << file << "is still being written: it stays";
-        return false;
-    }
     // Two rows may name one file (a row whose file went after a send, and a later one): it goes with the last.
-    const boost::optional<QSet<QString>> named = AttachmentFileRows::namedPaths();
-    if (!named) {
+    const boost::optional<QSet<QString>> staying = filesThatStay(AttachmentFileRows::Rows::Every);
+    if (!staying) {
         qWarning() << "Whether a row names the file" << file << "is unknown: it stays";
         return false;
     }
-    if (named->contains(file)) {
-        qInfo() << "The file" << file << "is named by an attachment row still: it stays";
+    if (staying->contains(file)) {
+        qInfo() << "The file" << file << "is named by an attachment row still, or still being written: it stays";
         return false;
     }
     if (!QFile::remove(file)) {
@@ -289,17 +321,28 @@ QString FilePathsRepository::selfiePhotoPath() const
 void FilePathsRepository::removeExecutionMedia(int executionId) const
 {
     // A file the server does not hold yet is the only copy of the inspector's work: it stays with its row.
-    const boost::optional<QSet<QString>> unsent = AttachmentFileRows::namedPaths(AttachmentFileRows::Rows::NotOnServer);
-    if (!unsent) {
-        qWarning() << "The files of execution" << executionId << "stay: which are not yet on the server is unknown";
-        return;
-    }
-    removeMediaFolder(DataFolders::media + QString::number(executionId), *unsent);
+    const MediaRemoval removal = removeMediaFolder(DataFolders::media + QString::number(executionId));
+    if (removal.unreadable)
+        qWarning() << "The files of execution" << executionId << "stay";
 }
 
-void FilePathsRepository::removeAllMedia() const
+FilePathsRepository::MediaRemoval FilePathsRepository::removeAllMedia() const
 {
-    removeMediaFolder(DataFolders::media);
+    return removeMediaFolder(DataFolders::media);
+}
+
+int FilePathsRepository::unsentMediaFiles() const
+{
+    const boost::optional<QSet<QString>> unsent = AttachmentFileRows::namedPaths(AttachmentFileRows::Rows::NotOnServer);
+    if (!unsent)
+        return -1;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty())
+        return 0;
+    const QString media = QDir::cleanPath(QFileInfo(QDir(base).filePath(DataFolders::media)).absoluteFilePath());
+    return int(std::count_if(unsent->cbegin(), unsent->cend(), [&media](const QString &file) {
+        return file.startsWith(media + QLatin1Char('/')) && QFileInfo(file).isFile();
+    }));
 }
 
 void FilePathsRepository::removeLogs() const

@@ -3,6 +3,9 @@
 #include "model/content/attachments/ComponentIdItem.h"
 #include "model/content/entities/AttachmentEntityData.h"
 #include "model/kinds/ComponentType.h"
+#include "storage/database/AttachmentFileRows.h"
+
+#include <boost/optional.hpp>
 
 #include <QByteArray>
 #include <QDir>
@@ -63,6 +66,15 @@ public:
     void holdFile(const QString &path);
     void releaseFile(const QString &path);
 
+    /** What a removal of media left, by the rule every removal keeps (filesThatStay). */
+    struct MediaRemoval
+    {
+        /** Files that stayed: named by rows the server does not hold, held, or kept as work in flight. */
+        int kept = 0;
+        /** Which files hold work not on the server could not be read: nothing was removed. */
+        bool unreadable = false;
+    };
+
     /**
      * Deletes a file of an answer, once no attachment row names it any more and it is not held. Only a file of
      * the media folder goes: a picture picked from the device's gallery is stored where it lies, and is the user's.
@@ -71,9 +83,15 @@ public:
     bool removeUnnamedFile(const QString &path) const;
 
     // Removals touch only a sub-folder that exists: never the data folder itself.
-    /** Empties the execution's media folder, but for the held files and those of rows not yet on the server. */
+    /** Empties the execution's media folder, but for the files the rule keeps. */
     void removeExecutionMedia(int executionId) const;
-    void removeAllMedia() const;
+    /** Empties the media folder, but for the files the rule keeps: the maintenance tools' removal. */
+    [[nodiscard]] MediaRemoval removeAllMedia() const;
+    /**
+     * How many files of the media folder are named by rows the server does not hold yet: what an account leaving
+     * the phone must take along; -1 when the rows cannot be read.
+     */
+    int unsentMediaFiles() const;
     void removeLogs() const;
 
     /** Scales down to maxWidth when wider and saves over the file as JPEG; false when nothing was saved. */
@@ -87,8 +105,16 @@ public:
     [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
 
 private:
-    /** Removes the folder but for the held files and those given (absolute, cleaned), and the folders to them. */
-    void removeMediaFolder(const QString &subPath, const QSet<QString> &kept = {}) const;
+    /**
+     * The one rule of every removal of media: a file may go only when no row names it, or when the rows that name it
+     * are on the server, which gives the file again. A held file and one kept as work in flight, of any account,
+     * stay too. With Rows::Every a row on the server keeps its file as well: a file taken out of one answer (a deleted
+     * attachment, a removed chain) stays while another row still shows it. Gives the files that stay (absolute,
+     * cleaned); none when the rows cannot be read, and then nothing may go.
+     */
+    boost::optional<QSet<QString>> filesThatStay(AttachmentFileRows::Rows naming) const;
+    /** Removes the folder but for the files the rule keeps, and the folders to them. */
+    MediaRemoval removeMediaFolder(const QString &subPath) const;
     /** The first "<stem>_<ms>[.<extension>]" in dir that is free, from the current millisecond on. */
     QString freeTimedName(const QDir &dir, const QString &stem, const QString &extension,
                           const QSet<QString> *named = nullptr) const;

@@ -252,8 +252,33 @@ void SystemModel::setBackend(const QString &url)
 
 void SystemModel::removeMedia()
 {
-    m_filePathsRepository->removeAllMedia();
+    const FilePathsRepository::MediaRemoval removal = removeMediaUntold();
+    const QString kept = mediaKeptText(removal);
+    if (!kept.isEmpty() && m_infoConnectionsModel) {
+        if (removal.unreadable)
+            m_infoConnectionsModel->showErrorMessageUi(kept);
+        else
+            m_infoConnectionsModel->showWarningMessageUi(kept);
+    }
+}
+
+FilePathsRepository::MediaRemoval SystemModel::removeMediaUntold()
+{
+    const FilePathsRepository::MediaRemoval removal = m_filePathsRepository->removeAllMedia();
     emit dataRemoved();
+    return removal;
+}
+
+QString SystemModel::mediaKeptText(const FilePathsRepository::MediaRemoval &removal)
+{
+    if (removal.unreadable)
+        return tr("Медиафайлы не удалены: не удалось проверить, какие из них ещё не отправлены на сервер. Ничего "
+                  "не удалено.");
+    if (removal.kept == 0)
+        return QString();
+    return tr("Медиафайлы удалены, кроме файлов неотправленных ответов (%1): без них задания не отправить. "
+              "Отправьте задания, и эти файлы тоже можно будет удалить.")
+        .arg(removal.kept);
 }
 
 QString SystemModel::dbSize() const

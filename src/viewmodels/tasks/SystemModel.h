@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/tasks/documents/SubtitleItem.h"
+#include "storage/media/FilePathsRepository.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <functional>
 
 class DownloadFilesRepository;
-class FilePathsRepository;
 class GeoManager;
 class InfoConnectionsModel;
 class NetworkStateInteractor;
@@ -68,7 +68,15 @@ public:
     Q_INVOKABLE QString getBackend() const;
     /** Keeps only the host of the address. */
     Q_INVOKABLE void setBackend(const QString &url);
+    /**
+     * The maintenance tools' removal: the files of work the server does not hold yet stay, and the inspector is told
+     * how many and what frees them.
+     */
     Q_INVOKABLE void removeMedia();
+    /** The same removal, told to nobody: what the previous account left is no news for the one signing in. */
+    [[nodiscard]] FilePathsRepository::MediaRemoval removeMediaUntold();
+    /** What the inspector is told of a removal that left files of unsent work, or could not tell which they are. */
+    static QString mediaKeptText(const FilePathsRepository::MediaRemoval &removal);
     Q_INVOKABLE QString dbSize() const;
     Q_INVOKABLE QString mediaSize() const;
     Q_INVOKABLE void removeDb();

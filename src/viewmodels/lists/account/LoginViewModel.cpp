@@ -305,7 +305,11 @@ void LoginViewModel::removePreviousUserData()
     // The saved choices go; the pages forgot theirs when the session changed and write nothing back.
     m_filtersInteractor->clearFilters();
     m_systemModel->removeDb();
-    m_systemModel->removeMedia();
+    // What the rule keeps went aside with the previous account's data, which the switch set aside for it.
+    const FilePathsRepository::MediaRemoval removal = m_systemModel->removeMediaUntold();
+    if (removal.kept > 0 || removal.unreadable)
+        qWarning() << "Files of the media stay in place at another user's sign-in:" << removal.kept
+                   << (removal.unreadable ? "(which are unsent is unknown)" : "");
 }
 
 void LoginViewModel::showSignedInUserData()
