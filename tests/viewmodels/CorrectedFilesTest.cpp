@@ -279,6 +279,15 @@ struct CorrectedFilesScene : ServerCopyScene
         return ServerHeldExecution::answerIn(QJsonDocument::fromJson(sends.last().body).object(), componentOf(kind));
     }
 
+    /** The server's ids of the files the field's answer in the last send names; "null" sends none. */
+    QList<int> sentFilesOf(Kind kind) const
+    {
+        QList<int> ids;
+        for (const QJsonValue &file : sentAnswerOf(kind).toArray())
+            ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
+        return ids;
+    }
+
     /** The page's Send, until it told its words; the words. */
     QStringList pressSend()
     {
@@ -376,6 +385,12 @@ private slots:
         QCOMPARE(files->attachmentsCount(), 1);
         QCOMPARE(scene.shownFile(kind, 0), second);
         QCOMPARE(CorrectedFilesScene::bytesOf(second), bytes);
+        // The deleted file's copy comes after all: no row takes it again, and it does not stay on the device.
+        scene.server().releaseHeld();
+        TRY_VERIFY(scene.busyBalanced());
+        QCOMPARE(scene.rowsOf(701), 0);
+        QCOMPARE(scene.copiesOnDevice("bytes from the server"), 0);
+        QCOMPARE(scene.field(kind)->attachmentsCount(), 1);
 
         const int uploads = scene.requests(QStringLiteral("POST"), CorrectedFilesScene::uploadPath(kind)).size();
         QCOMPARE(scene.pressSend(), QStringList{sentText});
@@ -437,7 +452,7 @@ private slots:
         QCOMPARE(scene.rowsOf(701), 1);
 
         QList<QByteArray> expected{firstBytes};
-        QJsonArray sent{701};
+        QList<int> sent{701};
         if (correction != Correction::Deleted) {
             scene.acceptUploadServedAs(kind, 801);
             const QString second = scene.shoot(kind, 2);
@@ -452,7 +467,7 @@ private slots:
         }
         QVERIFY(scene.showsFiles(kind, expected));
         QCOMPARE(scene.pressSend(), QStringList{sentText});
-        QCOMPARE(scene.sentAnswerOf(kind), QJsonValue(sent));
+        QCOMPARE(scene.sentFilesOf(kind), sent);
         if (correction != Correction::Deleted)
             QCOMPARE(scene.serveUploaded(kind, 801), expected.last());
         QVERIFY(invoke(&scene.progressModel, "leaveExecution").toBool());
