@@ -463,6 +463,7 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
     QHash<ComponentIdItem, int> filesOfAnswer;
     QList<ComponentFileItem> fetched;
     QList<int> rowIds;
+    QStringList rowPaths;
     QList<DownloadPair> pairs;
     for (const ComponentFileItem &record : records) {
         const QString &url = record.file.second;
@@ -476,12 +477,14 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
             rowsOfExecution.insert(executionId, m_storage->getFileAttachments(executionId));
         QString path;
         int rowId = 0;
+        QString rowPath;
         if (const AttachmentItem *row = ServerFileRows::rowOf(rowsOfExecution.value(executionId), record.file.first)) {
             // One row per server file: a file on the phone already is not fetched again, and a row that lost its
             // file gets it back where the page's own fetch would put it.
             if (ServerFileRows::isUsable(row->fileUrl))
                 continue;
             rowId = row->id;
+            rowPath = row->fileUrl;
             path = AnswerFilesRecovery::fetchedFilePath(m_paths, *row);
         } else {
             path = m_paths->componentAttachmentFilePath(record.key, false, record.componentType, urlSuffix(url));
@@ -503,6 +506,7 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
         takenPaths.insert(AttachmentFileRows::cleanPath(path));
         fetched.append(record);
         rowIds.append(rowId);
+        rowPaths.append(rowPath);
         pairs.append(qMakePair(url, path));
     }
     if (pairs.isEmpty()) {
@@ -520,7 +524,7 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
     };
     runDownloads(
         m_answerDownloads, pairs,
-        [this, content, fetched, rowIds, pairs, notFetched, onFinished, onError] {
+        [this, content, fetched, rowIds, rowPaths, pairs, notFetched, onFinished, onError] {
             // The server's own files are what it holds, not the inspector's work.
             const int executionId = content.execution ? content.execution->id : -1;
             const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
@@ -528,11 +532,10 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
             for (int i = 0; i < fetched.size(); ++i) {
                 const ComponentFileItem &record = fetched.at(i);
                 const bool arrived = !notFetched->contains(i);
-                // A row that lost its file keeps naming what it named until the file has come.
-                if (!arrived && rowIds.at(i) != 0)
-                    continue;
-                // A file not come is named by no path: its row waits for the page's fetch, or the next opening's.
-                const QString path = arrived ? pairs.at(i).second : QString();
+                // A row that lost its file keeps naming what it named until the file has come, and takes the address
+                // the server gives now, from which the page fetches it again. A new file not come is named by no path:
+                // its row waits for the page's fetch, or the next opening's.
+                const QString path = arrived ? pairs.at(i).second : rowPaths.at(i);
                 const AttachmentItem row = m_attachments->addServerAttachment(
                     record.key, record.file.first, record.file.second, record.componentType, path, {}, QDateTime(),
                     rowIds.at(i));
