@@ -76,16 +76,13 @@ private slots:
         TRY_VERIFY(pushed.count() >= 1 || !scene.told.filter(failed).isEmpty());
         // The download's own failure is told as it is; the file it was writing is never taken from under it.
         QVERIFY2(scene.told.filter(QStringLiteral("на запись")).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
-        if (status == 200 && !dropped) {
-            QVERIFY2(scene.told.filter(failed).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
-        } else {
-            // The next Execute, the photo served again, opens the task.
-            QCOMPARE(pushed.count(), 0);
-            QVERIFY(!scene.models->infoConnectionsModel()->isBlockInput());
-            details->onClickedExecuteButton();
-            TRY_VERIFY(pushed.count() >= 1);
-        }
+        // A photo the server did not give keeps the task shut no more: it opens, and the words name the question
+        // whose photo its page fetches again.
+        QVERIFY2(scene.told.filter(failed).isEmpty(), qPrintable(scene.told.join(QLatin1String(" | "))));
+        const QStringList notLoaded = scene.told.filter(QStringLiteral("Не удалось загрузить все аттачменты"));
+        QCOMPARE(notLoaded.size(), status == 200 && !dropped ? 0 : 1);
         QCOMPARE(pushed.count(), 1);
+        QVERIFY(!scene.models->infoConnectionsModel()->isBlockInput());
 
         // The photo the opening fetched is on the device (the shot sent before went with the send's clean-up, as
         // the server holds it).
@@ -93,13 +90,16 @@ private slots:
         BaseComponentViewModel *photos = scene.field(103);
         QVERIFY(photos);
         QCOMPARE(photos->property("attachmentsCount").toInt(), 1);
-        QStringList fetched;
-        for (const QString &path : scene.fixture.root->localStorage()->heldAttachmentFiles().value_or(QStringList())) {
-            if (path.contains(QLatin1String("/downloads/")))
-                fetched << path;
-        }
-        QCOMPARE(fetched.size(), 1);
-        QVERIFY2(QFileInfo(fetched.first()).size() > 0, qPrintable(fetched.first()));
+        const auto fetchedFiles = [&scene] {
+            QStringList fetched;
+            for (const QString &path :
+                 scene.fixture.root->localStorage()->heldAttachmentFiles().value_or(QStringList())) {
+                if (path.contains(QLatin1String("/downloads/")) && QFileInfo(path).size() > 0)
+                    fetched << path;
+            }
+            return fetched;
+        };
+        TRY_COMPARE(fetchedFiles().size(), 1);
     }
 };
 

@@ -132,6 +132,7 @@ private slots:
         int storedCount = 0;
         QStringList storeErrors;
         fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++storedCount; },
+                                         [&](const QString &message) { storeErrors.append(message); },
                                          [&](const QString &message) { storeErrors.append(message); });
         TRY_VERIFY(storedCount + storeErrors.size() > 0);
         QVERIFY2(storeErrors.isEmpty(), qPrintable(storeErrors.join(QLatin1Char('|'))));
@@ -165,7 +166,7 @@ private slots:
         // The task page's opening, a notice's new submission and the taking of a task.
         if (method == QLatin1String("GET")) {
             fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++successes; },
-                                             onError);
+                                             onError, onError);
         } else if (method == QLatin1String("POST")) {
             fixture.interactor->createNewSubmission(QStringLiteral("n1"), QStringLiteral("f1"),
                                                     [&](const QString &) { ++successes; }, onError);

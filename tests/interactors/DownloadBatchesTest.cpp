@@ -278,7 +278,13 @@ private slots:
         };
         QCOMPARE(TaskDetailsInteractor::collectAnswerAttachments(content).size(), 3);
         QVERIFY(settles([&](auto done, auto error) {
-            fixture.interactor->downloadAndSaveAttachments(content, done, error);
+            fixture.interactor->downloadAndSaveAttachments(
+                content,
+                [done](const boost::optional<NetworkFailure> &notFetched) {
+                    if (!notFetched)
+                        done();
+                },
+                error);
         }));
 
         const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(5);

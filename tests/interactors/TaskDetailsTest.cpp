@@ -137,23 +137,87 @@ private slots:
         QCOMPARE(fileContent(photos.first().fileUrl), QByteArray("photo"));
     }
 
-    void continuedTaskStaysAsItWasWhenADownloadFails()
+    void continuedTaskOpensWhenTheServerDoesNotGiveAFile_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("404") << 404 << false
+                             << QStringLiteral("Ошибка загрузки файла (ContentNotFoundError). HTTP ошибка: 404");
+        QTest::newRow("500") << 500 << false << serverErrorText;
+        QTest::newRow("dropped connection") << 200 << true
+                                            << QStringLiteral("Ошибка загрузки файла (RemoteHostClosedError)");
+    }
+
+    /**
+     * The task is continued while the server cannot give a file its answers name: the task opens, its row of the
+     * file is stored without a file (the page fetches it again), and the words name the question, after success.
+     */
+    void continuedTaskOpensWhenTheServerDoesNotGiveAFile()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, dropped);
+        QFETCH(QString, reason);
         TaskDetailsFixture fixture;
         replyExecution(fixture, QStringLiteral("GET"), executionPath);
-        fixture.serveFile(QStringLiteral("/files/a.jpg"), "{}", 500);
+        TestHttpServer::Reply file;
+        file.status = status;
+        file.body = dropped ? QByteArray(4096, 'p') : QByteArray("{}");
+        if (dropped)
+            file.dropAfter = 100;
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/files/a.jpg"), file);
 
         Calls calls;
         fixture.interactor->getExecution(task(4, QStringLiteral("in_progress")), QStringLiteral("my"),
-                                         calls.success(), calls.failure(QStringLiteral("error")));
-        TRY_COMPARE(calls.order.size(), 1);
-        QTest::qWait(100);
-        QCOMPARE(calls.order, QStringList{QStringLiteral("error")});
-        QCOMPARE(calls.message, serverErrorText);
-        // The content is stored; entity files are not fetched here; the task is not touched.
-        QCOMPARE(fixture.storage()->getExecutions(4).size(), 1);
+                                         calls.success(), calls.failure(QStringLiteral("error")),
+                                         calls.failure(QStringLiteral("filesError")));
+        TRY_COMPARE(calls.order.size(), 2);
+        QCOMPARE(calls.order, (QStringList{QStringLiteral("success"), QStringLiteral("filesError")}));
+        QVERIFY2(calls.message.startsWith(QStringLiteral("Файл ответа на вопрос «question» не загружен с сервера: ")
+                                          + reason),
+                 qPrintable(calls.message));
+        QVERIFY2(calls.message.endsWith(QStringLiteral("Загрузка повторится, когда вопрос откроют.")),
+                 qPrintable(calls.message));
+        // Entity files are not fetched here; the task is saved as continued.
         QCOMPARE(fixture.requestsTo(QStringLiteral("/files/31/plan.pdf")), 0);
-        QVERIFY(fixture.tasks->getTasksByExecutionId(4).isEmpty());
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(4).value(0).type, QStringLiteral("my"));
+        const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(4);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().serverId, 51);
+        QCOMPARE(rows.first().fileUrl, QString());
+        QVERIFY(rows.first().isOnServer());
+    }
+
+    /** Opened again, a file a row holds on the phone is not fetched again, and no second row is stored for it. */
+    void continuedTaskKeepsOneRowPerServerFile()
+    {
+        TaskDetailsFixture fixture;
+        replyExecution(fixture, QStringLiteral("GET"), executionPath);
+        fixture.serveFile(QStringLiteral("/files/a.jpg"), "photo");
+        for (int opening = 1; opening <= 2; ++opening) {
+            Calls calls;
+            fixture.interactor->getExecution(task(4, QStringLiteral("in_progress")), QStringLiteral("my"),
+                                             calls.success(), calls.failure(QStringLiteral("error")),
+                                             calls.failure(QStringLiteral("filesError")));
+            TRY_COMPARE(calls.order, QStringList{QStringLiteral("success")});
+        }
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/files/a.jpg")), 1);
+        const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(4);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(fileContent(rows.first().fileUrl), QByteArray("photo"));
+
+        // The file gone from the phone (a send's clean-up) is fetched into the same row.
+        QVERIFY(QFile::remove(rows.first().fileUrl));
+        Calls calls;
+        fixture.interactor->getExecution(task(4, QStringLiteral("in_progress")), QStringLiteral("my"),
+                                         calls.success(), calls.failure(QStringLiteral("error")),
+                                         calls.failure(QStringLiteral("filesError")));
+        TRY_COMPARE(calls.order, QStringList{QStringLiteral("success")});
+        const QList<AttachmentItem> again = fixture.storage()->getFileAttachments(4);
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again.first().id, rows.first().id);
+        QCOMPARE(fileContent(again.first().fileUrl), QByteArray("photo"));
     }
 
     void serverFailureStoresNothing()
@@ -162,7 +226,8 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), executionPath, 422, R"({"message":"Нет доступа"})");
         Calls calls;
         fixture.interactor->getExecution(task(4, QStringLiteral("my")), QStringLiteral("my"), calls.success(),
-                                         calls.failure(QStringLiteral("error")));
+                                         calls.failure(QStringLiteral("error")),
+                                         calls.failure(QStringLiteral("filesError")));
         TRY_COMPARE(calls.order, QStringList{QStringLiteral("error")});
         QCOMPARE(calls.message, QStringLiteral("Нет доступа"));
         QVERIFY(fixture.storage()->getExecutions(4).isEmpty());

@@ -6,6 +6,8 @@
 #include "storage/media/AudioRepository.h"
 #include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 
+#include <QDirIterator>
+
 #include <algorithm>
 
 using namespace ServerCopyScenes;
@@ -56,6 +58,9 @@ struct CorrectedFilesScene : ServerCopyScene
     {
         addComponentViewModelMakers(components.factory());
         progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        // The screen left ends its fields through the components page's one exit, as the composition root wires it.
+        progressModel.setLeaveStore([this] { return components.storeBeforeLeaving(); });
+        progressModel.setFieldsClose([this](bool store) { return components.closeFields(store); });
     }
 
     static int componentOf(Kind kind)
@@ -100,6 +105,76 @@ struct CorrectedFilesScene : ServerCopyScene
         slow.held = true;
         slow.body = "bytes from the server";
         server().setReply(QStringLiteral("GET"), held.filePath(serverId), slow);
+    }
+
+    /** The server takes the next file of the kind under its id, and gives it back at once once it holds it. */
+    void acceptUploadServedAs(Kind kind, int serverId)
+    {
+        server().setReply(QStringLiteral("POST"), uploadPath(kind), 200,
+                          QStringLiteral(R"({"id":%1,"url":"%2"})").arg(serverId).arg(held.fileUrl(serverId)).toUtf8());
+    }
+
+    /** The bytes of the file the last upload of the kind carried, which the server gives back under its id. */
+    QByteArray serveUploaded(Kind kind, int serverId)
+    {
+        const QList<TestHttpServer::Request> uploads = requests(QStringLiteral("POST"), uploadPath(kind));
+        if (uploads.isEmpty())
+            return QByteArray();
+        for (const TestHttpServer::Part &part : uploads.last().parts) {
+            if (!part.fileName.isEmpty()) {
+                held.serveFile(serverId, part.content);
+                return part.content;
+            }
+        }
+        return QByteArray();
+    }
+
+    /** How many files of the data folder hold these bytes. */
+    int copiesOnDevice(const QByteArray &bytes) const
+    {
+        int copies = 0;
+        QDirIterator files(dataFolder.dataPath(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            if (bytesOf(files.next()) == bytes)
+                ++copies;
+        }
+        return copies;
+    }
+
+    /** The execution's rows of the server's file. */
+    int rowsOf(int serverId)
+    {
+        const QList<AttachmentItem> rows = storage()->getFileAttachments(42);
+        return int(std::count_if(rows.cbegin(), rows.cend(),
+                                 [serverId](const AttachmentItem &row) { return row.serverId == serverId; }));
+    }
+
+    /** Opens the task again from the list of the type, until the page is idle; the words the opening told. */
+    QStringList openFrom(const QString &listType)
+    {
+        const int before = messages().size();
+        listAs(listType);
+        execute();
+        if (!QTest::qWaitFor([&] { return busyBalanced(); }, EventWait::limitMs))
+            return {QStringLiteral("<still busy>")};
+        return messages().mid(before);
+    }
+
+    /** Waits until the field shows the files of these bytes, in this order; false when it does not. */
+    bool showsFiles(Kind kind, const QList<QByteArray> &files)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                BaseAttachmentComponentViewModel *shown = field(kind);
+                if (!shown || shown->attachmentsCount() != files.size())
+                    return false;
+                for (int i = 0; i < files.size(); ++i) {
+                    if (bytesOf(shownFile(kind, i)) != files.at(i))
+                        return false;
+                }
+                return true;
+            },
+            EventWait::limitMs);
     }
 
     /** The file field of the kind, as question 8's page shows it. */
@@ -204,6 +279,15 @@ struct CorrectedFilesScene : ServerCopyScene
         return ServerHeldExecution::answerIn(QJsonDocument::fromJson(sends.last().body).object(), componentOf(kind));
     }
 
+    /** The server's ids of the files the field's answer in the last send names; "null" sends none. */
+    QList<int> sentFilesOf(Kind kind) const
+    {
+        QList<int> ids;
+        for (const QJsonValue &file : sentAnswerOf(kind).toArray())
+            ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
+        return ids;
+    }
+
     /** The page's Send, until it told its words; the words. */
     QStringList pressSend()
     {
@@ -218,9 +302,30 @@ struct CorrectedFilesScene : ServerCopyScene
     }
 };
 
+/** What the correction does to the sent file. */
+enum class Correction
+{
+    /** A new file, and the sent one deleted. */
+    Replaced,
+    /** A new file beside the sent one. */
+    Added,
+    /** The sent one deleted, nothing in its place. */
+    Deleted,
+};
+
+/** How the loopback server fails to give a file. */
+enum class FileFailure
+{
+    NotFound,
+    ServerFault,
+    Dropped,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Correction)
+Q_DECLARE_METATYPE(FileFailure)
 
 /** A task sent, its media settled, and opened again for a correction whose new file replaces the sent one. */
 class CorrectedFilesTest : public QObject
@@ -280,6 +385,12 @@ private slots:
         QCOMPARE(files->attachmentsCount(), 1);
         QCOMPARE(scene.shownFile(kind, 0), second);
         QCOMPARE(CorrectedFilesScene::bytesOf(second), bytes);
+        // The deleted file's copy comes after all: no row takes it again, and it does not stay on the device.
+        scene.server().releaseHeld();
+        TRY_VERIFY(scene.busyBalanced());
+        QCOMPARE(scene.rowsOf(701), 0);
+        QCOMPARE(scene.copiesOnDevice("bytes from the server"), 0);
+        QCOMPARE(scene.field(kind)->attachmentsCount(), 1);
 
         const int uploads = scene.requests(QStringLiteral("POST"), CorrectedFilesScene::uploadPath(kind)).size();
         QCOMPARE(scene.pressSend(), QStringList{sentText});
@@ -289,6 +400,150 @@ private slots:
         QVERIFY(scene.uploadsFile(sent.last(), bytes));
         QCOMPARE(scene.sentAnswerOf(kind), QJsonValue(QJsonArray{801}));
         QVERIFY(QFileInfo::exists(second));
+    }
+
+    void aSentFileIsShownAgainAndItsCorrectionGoes_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<Correction>("correction");
+        const QList<QPair<const char *, Kind>> kinds{
+            {"photo", Kind::Photo}, {"recording", Kind::Recording}, {"video", Kind::Video}};
+        const QList<QPair<const char *, QString>> lists{{"in work", QStringLiteral("in_progress")},
+                                                        {"executed", QStringLiteral("executed")}};
+        const QList<QPair<const char *, Correction>> corrections{
+            {"replaced", Correction::Replaced}, {"added", Correction::Added}, {"deleted", Correction::Deleted}};
+        for (const auto &kind : kinds) {
+            for (const auto &list : lists) {
+                for (const auto &correction : corrections) {
+                    QTest::addRow("%s, %s, %s", kind.first, list.first, correction.first)
+                        << kind.second << list.second << correction.second;
+                }
+            }
+        }
+    }
+
+    /**
+     * The file is sent and the server takes it; the page is left, and the settle takes the file from the phone. Opened
+     * again from the list, the field shows the server's file, fetched once into its own row; the correction goes to
+     * the server with the success words, and the next opening from the executed list shows what the server holds:
+     * each file once on the phone, one row per server file.
+     */
+    void aSentFileIsShownAgainAndItsCorrectionGoes()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, list);
+        QFETCH(Correction, correction);
+        CorrectedFilesScene scene;
+        scene.acceptUploadServedAs(kind, 701);
+        scene.open(Road::DetailsTake);
+        const QString first = scene.shoot(kind, 1);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(scene.pressSend(), QStringList{sentText});
+        const QByteArray firstBytes = scene.serveUploaded(kind, 701);
+        QVERIFY(!firstBytes.isEmpty());
+        QVERIFY(invoke(&scene.progressModel, "leaveExecution").toBool());
+        TRY_VERIFY(!QFileInfo::exists(first));
+        QCOMPARE(scene.copiesOnDevice(firstBytes), 0);
+
+        QCOMPARE(scene.openFrom(list), QStringList());
+        QVERIFY(scene.showsFiles(kind, {firstBytes}));
+        QCOMPARE(scene.copiesOnDevice(firstBytes), 1);
+        QCOMPARE(scene.rowsOf(701), 1);
+
+        QList<QByteArray> expected{firstBytes};
+        QList<int> sent{701};
+        if (correction != Correction::Deleted) {
+            scene.acceptUploadServedAs(kind, 801);
+            const QString second = scene.shoot(kind, 2);
+            QVERIFY(!second.isEmpty());
+            expected.append(CorrectedFilesScene::bytesOf(second));
+            sent.append(801);
+        }
+        if (correction != Correction::Added) {
+            invoke(scene.field(kind), "deleteAttachment", {0});
+            expected.removeFirst();
+            sent.removeFirst();
+        }
+        QVERIFY(scene.showsFiles(kind, expected));
+        QCOMPARE(scene.pressSend(), QStringList{sentText});
+        QCOMPARE(scene.sentFilesOf(kind), sent);
+        if (correction != Correction::Deleted)
+            QCOMPARE(scene.serveUploaded(kind, 801), expected.last());
+        QVERIFY(invoke(&scene.progressModel, "leaveExecution").toBool());
+
+        // The next opening shows what the server holds now.
+        QCOMPARE(scene.openFrom(QStringLiteral("executed")), QStringList());
+        QVERIFY(scene.showsFiles(kind, expected));
+        for (const QByteArray &bytes : qAsConst(expected))
+            QCOMPARE(scene.copiesOnDevice(bytes), 1);
+        QCOMPARE(scene.rowsOf(701), correction == Correction::Added ? 1 : 0);
+        if (correction != Correction::Deleted)
+            QCOMPARE(scene.rowsOf(801), 1);
+    }
+
+    void anOpeningOfTheExecutedListOpensWithAFileTheServerDoesNotGive_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<FileFailure>("failure");
+        QTest::addColumn<QString>("reason");
+        const QString notFound = QStringLiteral("Ошибка загрузки файла (ContentNotFoundError). HTTP ошибка: 404");
+        const QString serverFault = QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500");
+        const QString dropped = QStringLiteral("Ошибка загрузки файла (RemoteHostClosedError)");
+        for (const auto &kind : QList<QPair<const char *, Kind>>{{"photo", Kind::Photo}, {"recording", Kind::Recording}}) {
+            QTest::addRow("%s, 404", kind.first) << kind.second << FileFailure::NotFound << notFound;
+            QTest::addRow("%s, 500", kind.first) << kind.second << FileFailure::ServerFault << serverFault;
+            QTest::addRow("%s, dropped connection", kind.first) << kind.second << FileFailure::Dropped << dropped;
+        }
+    }
+
+    /**
+     * The sent file's copy on the server cannot be had when the task is opened from the executed list: the task opens
+     * all the same, the words name the question whose file is not loaded, and the field shows it as not loaded. Once
+     * the server gives it again, the next opening shows it, one copy in one row.
+     */
+    void anOpeningOfTheExecutedListOpensWithAFileTheServerDoesNotGive()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(FileFailure, failure);
+        QFETCH(QString, reason);
+        CorrectedFilesScene scene;
+        scene.acceptUploadServedAs(kind, 701);
+        scene.open(Road::DetailsTake);
+        const QString first = scene.shoot(kind, 1);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(scene.pressSend(), QStringList{sentText});
+        const QByteArray bytes = scene.serveUploaded(kind, 701);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(invoke(&scene.progressModel, "leaveExecution").toBool());
+        TRY_VERIFY(!QFileInfo::exists(first));
+
+        TestHttpServer::Reply broken;
+        broken.status = failure == FileFailure::NotFound ? 404 : failure == FileFailure::ServerFault ? 500 : 200;
+        broken.body = failure == FileFailure::Dropped ? QByteArray(4096, 'x') : QByteArray("{}");
+        if (failure == FileFailure::Dropped)
+            broken.dropAfter = 100;
+        scene.server().setReply(QStringLiteral("GET"), scene.held.filePath(701), broken);
+        const QStringList told = scene.openFrom(QStringLiteral("executed"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("INFO: Не удалось загрузить все аттачменты. Файл ответа на "
+                                                         "вопрос «files» не загружен с сервера: ")
+                                         + reason),
+                 qPrintable(told.first()));
+        QCOMPARE(invoke(&scene.progressModel, "executionId").toInt(), 42);
+        BaseAttachmentComponentViewModel *files = scene.field(kind);
+        QVERIFY(files);
+        TRY_COMPARE(files->unloadedAttachmentsCount(), 1);
+        QCOMPARE(files->attachmentsCount(), 0);
+        QCOMPARE(scene.rowsOf(701), 1);
+        QCOMPARE(scene.copiesOnDevice(bytes), 0);
+        QVERIFY(invoke(&scene.progressModel, "leaveExecution").toBool());
+
+        scene.held.serveFile(701, bytes);
+        QCOMPARE(scene.openFrom(QStringLiteral("executed")), QStringList());
+        QVERIFY(scene.showsFiles(kind, {bytes}));
+        QCOMPARE(scene.copiesOnDevice(bytes), 1);
+        QCOMPARE(scene.rowsOf(701), 1);
     }
 };
 

@@ -672,8 +672,9 @@ private slots:
      * phone's file or not, and a file of its own or not; the lists refresh, the inspector corrects a text and sends,
      * with the files' question on screen (its fields shown through the Send's load of the server's copy) or another.
      * The files' field then names what storage holds, which is what the server holds: a file gone from the server's
-     * copy is shown no more, one it added is fetched once from its address (a recording is not fetched), the phone's
-     * own is never fetched again, and the one download that fails is told once, after the Send's words.
+     * copy is shown no more, one it added is fetched once from its address (a recording as a photo), the phone's own
+     * is never fetched again, and the one download that fails is told once, after the Send's words, its file shown as
+     * not loaded.
      */
     void aFilesFieldShowsWhatTheReloadedCopyHolds_data()
     {
@@ -784,21 +785,21 @@ private slots:
             if (AnswerFilesRecovery::isUsable(row.fileUrl))
                 present << row.fileUrl;
         }
-        // A photo with an address keeps its place while its file is fetched or failed to come; a recording shows
-        // the files the phone holds, once measured.
-        TRY_COMPARE(files->property("attachmentsCount").toInt(), photo ? storedIds.size() : present.size());
-        QStringList shown;
-        for (int i = 0; i < files->property("attachmentsCount").toInt(); ++i) {
-            const QString path = invoke(files, "attachmentSource", {i}).toString();
-            if (!path.isEmpty())
-                shown << path;
-        }
-        shown.sort();
+        // Every fetch has ended: the field shows the files the phone holds (a recording once measured), and the one
+        // that did not come as not loaded.
+        const auto shownFiles = [files] {
+            QStringList shown;
+            for (int i = 0; i < files->property("attachmentsCount").toInt(); ++i)
+                shown << invoke(files, "attachmentSource", {i}).toString();
+            shown.sort();
+            return shown;
+        };
         present.sort();
-        QCOMPARE(shown, present);
+        TRY_COMPARE(shownFiles(), present);
+        QCOMPARE(files->unloadedAttachmentsCount(), storedIds.size() - present.size());
         QCOMPARE(present.contains(minePath), keepsMine);
-        // A photo the server added is fetched once from its address, however often the page refreshed the field.
-        const bool fetched = photo && addsItsOwn;
+        // A file the server added is fetched once from its address, however often the page refreshed the field.
+        const bool fetched = addsItsOwn;
         QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.filePath(its)).size(), fetched ? 1 : 0);
         QCOMPARE(present.size(), storedIds.size() - (addsItsOwn && !(fetched && served) ? 1 : 0));
         const QStringList told = scene.messages().mid(before);

@@ -22,6 +22,7 @@ void DownloadFileAction::execute(const Callback &onFinished, const Callback &onS
     const Callback finished = onFinished;
     const Callback step = onStep;
     const ErrorCallback failed = onError;
+    const std::function<bool(const NetworkFailure &)> leave = m_leave;
     m_downloader.download(
         m_url, m_filePath,
         [alive, finished] {
@@ -32,8 +33,15 @@ void DownloadFileAction::execute(const Callback &onFinished, const Callback &onS
             if (!alive.expired() && step)
                 step();
         },
-        [alive, failed](const NetworkFailure &failure) {
-            if (!alive.expired() && failed)
+        [alive, finished, failed, leave](const NetworkFailure &failure) {
+            if (alive.expired())
+                return;
+            if (leave && leave(failure)) {
+                if (finished)
+                    finished();
+                return;
+            }
+            if (failed)
                 failed(failure);
         });
 }

@@ -5,6 +5,7 @@
 #include "interactors/progress/ProgressText.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/attachments/ComponentIdItem.h"
+#include "model/content/attachments/ServerFileRows.h"
 #include "model/structure/QuestionData.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
@@ -39,8 +40,7 @@ AnswerFilesRecovery::AnswerFilesRecovery(LocalStorage *storage, FilePathsReposit
 
 bool AnswerFilesRecovery::isUsable(const QString &path)
 {
-    const QFileInfo file(path);
-    return !path.isEmpty() && file.isFile() && file.size() > 0;
+    return ServerFileRows::isUsable(path);
 }
 
 QString AnswerFilesRecovery::fetchedFilePath(FilePathsRepository *paths, const AttachmentItem &attachment)

@@ -5,14 +5,18 @@
 #include "device/position/GeoManager.h"
 #include "interactors/SignedInAccount.h"
 #include "interactors/async/DownloadFileAction.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "api/activities/ServerControlCheckListsObject.h"
 #include "api/activities/ServerVaskEventTasksData.h"
 #include "model/content/attachments/AttachmentRef.h"
+#include "model/content/attachments/ServerFileRows.h"
+#include "model/structure/QuestionData.h"
 #include "model/convert/VaskReserveDataConversion.h"
 #include "model/reply/progress/ServerSelectedChainData.h"
 #include "network/ApiRepository.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
+#include "storage/database/AttachmentFileRows.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
@@ -140,7 +144,7 @@ bool TaskDetailsInteractor::isDownloading() const
 }
 
 void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &listType, const TaskCallback &success,
-                                         const ErrorCallback &error)
+                                         const ErrorCallback &error, const ErrorCallback &filesError)
 {
     if (isDownloading()) {
         error(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
@@ -148,7 +152,7 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
     }
     m_api->getExecution(
         task.executionId,
-        [this, task, listType, success, error](const ReserveData &content) {
+        [this, task, listType, success, error, filesError](const ReserveData &content) {
             // The downloads that follow fail once the account has changed; the task is saved only if the
             // account it was asked for is still signed in then.
             const SignedInAccount asked(m_settings);
@@ -156,11 +160,17 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
                 return;
             downloadAndSaveAttachments(
                 content,
-                [this, asked, task, listType, success, error] {
+                [this, asked, task, listType, success, error, filesError](
+                    const boost::optional<NetworkFailure> &notFetched) {
                     qInfo() << "downloadAndSaveAttachments done successfully";
                     // A task not stored has told the error callback.
-                    if (!finishTask(task, listType, asked, success, error))
+                    if (!finishTask(task, listType, asked, success, error)) {
                         qWarning() << "Task" << task.executionId << "was downloaded but not stored";
+                        return;
+                    }
+                    // The task is open; the files the server did not give are shown as not loaded.
+                    if (notFetched && filesError)
+                        filesError(*notFetched);
                 },
                 [error](const NetworkFailure &message) {
                     qWarning() << "Error while downloading and save attachments";
@@ -216,11 +226,15 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
         [this, asked, prepared, task, listType, success, error, failed] {
             downloadAndSaveAttachments(
                 prepared,
-                [this, asked, task, listType, success, error] {
+                [this, asked, task, listType, success, error](const boost::optional<NetworkFailure> &notFetched) {
                     qInfo() << "downloadAndSaveAttachments done successfully";
                     // A task not stored has told the error callback.
-                    if (!finishTask(task, listType, asked, success, error))
+                    if (!finishTask(task, listType, asked, success, error)) {
                         qWarning() << "Task" << task.executionId << "was downloaded but not stored";
+                        return;
+                    }
+                    if (notFetched)
+                        error(*notFetched);
                 },
                 failed);
         },
@@ -427,23 +441,29 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
                  onError);
 }
 
-void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &content,
-                                                       const std::function<void()> &onFinished,
+void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &content, const FilesCallback &onFinished,
                                                        const ErrorCallback &onError)
 {
     const QList<ComponentFileItem> records = collectAnswerAttachments(content);
     if (records.isEmpty()) {
-        onFinished();
+        onFinished(boost::none);
         return;
     }
     if (m_answerDownloads.isRunning()) {
         onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
+    // A new file never takes a name a row still names (one whose file went after a send, say).
+    QSet<QString> takenPaths;
+    if (const boost::optional<QSet<QString>> named = AttachmentFileRows::namedPaths())
+        takenPaths = *named;
+    QHash<int, QList<AttachmentItem>> rowsOfExecution;
     // The files of one gallery answer share its key, and so its file name: later files of the answer
     // are numbered, so that each keeps a file of its own.
-    QSet<QString> takenPaths;
     QHash<ComponentIdItem, int> filesOfAnswer;
+    QList<ComponentFileItem> fetched;
+    QList<int> rowIds;
+    QStringList rowPaths;
     QList<DownloadPair> pairs;
     for (const ComponentFileItem &record : records) {
         const QString &url = record.file.second;
@@ -452,54 +472,119 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
             onError(NetworkFailure(emptyUrlText, NetworkFailure::Unaddressable));
             return;
         }
-        QString path = m_paths->componentAttachmentFilePath(record.key, false, record.componentType, urlSuffix(url));
-        if (path.isEmpty()) {
-            qWarning() << emptyFileNameText;
-            onError(NetworkFailure(emptyFileNameText, NetworkFailure::NotStored));
-            return;
+        const int executionId = record.key.executionId;
+        if (!rowsOfExecution.contains(executionId))
+            rowsOfExecution.insert(executionId, m_storage->getFileAttachments(executionId));
+        QString path;
+        int rowId = 0;
+        QString rowPath;
+        if (const AttachmentItem *row = ServerFileRows::rowOf(rowsOfExecution.value(executionId), record.file.first)) {
+            // One row per server file: a file on the phone already is not fetched again, and a row that lost its
+            // file gets it back where the page's own fetch would put it.
+            if (ServerFileRows::isUsable(row->fileUrl))
+                continue;
+            rowId = row->id;
+            rowPath = row->fileUrl;
+            path = AnswerFilesRecovery::fetchedFilePath(m_paths, *row);
+        } else {
+            path = m_paths->componentAttachmentFilePath(record.key, false, record.componentType, urlSuffix(url));
+            if (path.isEmpty()) {
+                qWarning() << emptyFileNameText;
+                onError(NetworkFailure(emptyFileNameText, NetworkFailure::NotStored));
+                return;
+            }
+            int index = filesOfAnswer.value(record.key, 0);
+            filesOfAnswer.insert(record.key, index + 1);
+            if (takenPaths.contains(AttachmentFileRows::cleanPath(path))) {
+                const QString base = path;
+                do {
+                    path = numberedPath(base, std::max(index, 1));
+                    ++index;
+                } while (takenPaths.contains(AttachmentFileRows::cleanPath(path)));
+            }
         }
-        int index = filesOfAnswer.value(record.key, 0);
-        filesOfAnswer.insert(record.key, index + 1);
-        if (takenPaths.contains(path)) {
-            const QString base = path;
-            do {
-                path = numberedPath(base, std::max(index, 1));
-                ++index;
-            } while (takenPaths.contains(path));
-        }
-        takenPaths.insert(path);
+        takenPaths.insert(AttachmentFileRows::cleanPath(path));
+        fetched.append(record);
+        rowIds.append(rowId);
+        rowPaths.append(rowPath);
         pairs.append(qMakePair(url, path));
     }
-    runDownloads(m_answerDownloads, pairs,
-                 [this, content, records, pairs, onFinished, onError] {
-                     // The server's own files are what it holds, not the inspector's work.
-                     const int executionId = content.execution ? content.execution->id : -1;
-                     const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
-                     bool stored = true;
-                     for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
-                         const ComponentFileItem &record = records.at(i);
-                         const AttachmentItem row = m_attachments->addServerAttachment(
-                             record.key, record.file.first, record.file.second, record.componentType,
-                             pairs.at(i).second, {}, QDateTime(), 0);
-                         stored = !row.fileUrl.isEmpty() && stored;
-                     }
-                     if (!UnsentExecutions::keepTaken(executionId, before))
-                         qWarning() << "The files the server gave execution" << executionId << "count as unsent";
-                     // A file without its row is on the phone, but no answer finds it.
-                     if (!stored) {
-                         onError(NetworkFailure(QCoreApplication::translate("TaskDetailsInteractor",
-                                                                            "Файлы ответов не сохранены на устройстве. "
-                                                                            "Проверьте свободное место и повторите."),
-                                                NetworkFailure::NotStored));
-                         return;
-                     }
-                     onFinished();
-                 },
-                 onError);
+    if (pairs.isEmpty()) {
+        onFinished(boost::none);
+        return;
+    }
+    // A file the server or the link cannot give now is no reason to keep the task shut: it is left for a later
+    // fetch. Another sign-in, or a phone that cannot write the file, ends the batch as before.
+    const auto notFetched = std::make_shared<QMap<int, NetworkFailure>>();
+    const auto leave = [notFetched](int index, const NetworkFailure &failure) {
+        if (failure.cause == NetworkFailure::AccountChanged || failure.isForInspector())
+            return false;
+        notFetched->insert(index, failure);
+        return true;
+    };
+    runDownloads(
+        m_answerDownloads, pairs,
+        [this, content, fetched, rowIds, rowPaths, pairs, notFetched, onFinished, onError] {
+            // The server's own files are what it holds, not the inspector's work.
+            const int executionId = content.execution ? content.execution->id : -1;
+            const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
+            bool stored = true;
+            for (int i = 0; i < fetched.size(); ++i) {
+                const ComponentFileItem &record = fetched.at(i);
+                const bool arrived = !notFetched->contains(i);
+                // A row that lost its file keeps naming what it named until the file has come, and takes the address
+                // the server gives now, from which the page fetches it again. A new file not come is named by no path:
+                // its row waits for the page's fetch, or the next opening's.
+                const QString path = arrived ? pairs.at(i).second : rowPaths.at(i);
+                const AttachmentItem row = m_attachments->addServerAttachment(
+                    record.key, record.file.first, record.file.second, record.componentType, path, {}, QDateTime(),
+                    rowIds.at(i));
+                stored = row.id != 0 && row.fileUrl == path && stored;
+            }
+            if (!UnsentExecutions::keepTaken(executionId, before))
+                qWarning() << "The files the server gave execution" << executionId << "count as unsent";
+            // A file without its row is on the phone, but no answer finds it.
+            if (!stored) {
+                onError(NetworkFailure(QCoreApplication::translate("TaskDetailsInteractor",
+                                                                   "Файлы ответов не сохранены на устройстве. "
+                                                                   "Проверьте свободное место и повторите."),
+                                       NetworkFailure::NotStored));
+                return;
+            }
+            if (notFetched->isEmpty())
+                onFinished(boost::none);
+            else
+                onFinished(notFetchedFailure(fetched, *notFetched));
+        },
+        onError, leave);
+}
+
+NetworkFailure TaskDetailsInteractor::notFetchedFailure(const QList<ComponentFileItem> &records,
+                                                        const QMap<int, NetworkFailure> &failures) const
+{
+    QStringList lines;
+    for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure) {
+        const ComponentIdItem &key = records.value(failure.key()).key;
+        QString title = QString::number(key.componentId);
+        for (const QuestionData &question : m_storage->getQuestions(key.executionId, key.chainId)) {
+            if (question.id == key.questionId && !question.title.isEmpty())
+                title = question.title;
+        }
+        qWarning().noquote() << "The file of component" << key.componentId << "was not fetched:" << failure->text;
+        const QString line = QCoreApplication::translate("TaskDetailsInteractor",
+                                                         "Файл ответа на вопрос «%1» не загружен с сервера: %2")
+                                 .arg(title, failure->text);
+        if (!lines.contains(line))
+            lines.append(line);
+    }
+    lines.append(QCoreApplication::translate("TaskDetailsInteractor",
+                                             "Загрузка повторится, когда вопрос откроют."));
+    return NetworkFailure(lines.join(QLatin1Char('\n')), failures.first().cause, failures.first().status);
 }
 
 void TaskDetailsInteractor::runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
-                                         const std::function<void()> &onFinished, const ErrorCallback &onError)
+                                         const std::function<void()> &onFinished, const ErrorCallback &onError,
+                                         const std::function<bool(int index, const NetworkFailure &failure)> &leave)
 {
     group.clear();
     // The files being fetched are held until what follows the downloads has stored their rows: a clean-up of the
@@ -509,9 +594,13 @@ void TaskDetailsInteractor::runDownloads(GroupAsyncAction &group, const QList<Do
         for (const DownloadPair &pair : pairs)
             paths->releaseFile(pair.second);
     };
-    for (const DownloadPair &pair : pairs) {
+    for (int i = 0; i < pairs.size(); ++i) {
+        const DownloadPair &pair = pairs.at(i);
         paths->holdFile(pair.second);
-        group.add(std::make_unique<DownloadFileAction>(pair.first, pair.second, m_settings->session()));
+        auto action = std::make_unique<DownloadFileAction>(pair.first, pair.second, m_settings->session());
+        if (leave)
+            action->setLeft([leave, i](const NetworkFailure &failure) { return leave(i, failure); });
+        group.add(std::move(action));
     }
     group.execute(
         [release, onFinished] {

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -49,9 +50,12 @@ public:
     void getTaskById(int executionId, const TaskCallback &success, const ErrorCallback &error);
     void refreshTask(const TaskItem &task, const TaskCallback &success, const ErrorCallback &error);
 
-    /** Continues a task already taken: on a failed download the task stays as it was and only error runs. */
+    /**
+     * Continues a task already taken: on a failed download the task stays as it was and only error runs. Files the
+     * server or the link could not give still open the task: success runs, then filesError with the words naming them.
+     */
     void getExecution(const TaskItem &task, const QString &listType, const TaskCallback &success,
-                      const ErrorCallback &error);
+                      const ErrorCallback &error, const ErrorCallback &filesError);
     /**
      * Takes a task. Once the server has accepted, a failed download still saves and opens the task:
      * success runs, then downloadError with the text. Content the phone could not store runs error alone.
@@ -72,8 +76,16 @@ public:
      */
     QString takeServerAnswersNotice(int executionId);
 
-    /** The files of the answers: rows of the file attachment table hold the local paths afterwards. */
-    void downloadAndSaveAttachments(const ReserveData &content, const std::function<void()> &onFinished,
+    /** Given when every row of the answers' files is stored: the words naming the files not fetched, if any. */
+    using FilesCallback = std::function<void(const boost::optional<NetworkFailure> &notFetched)>;
+
+    /**
+     * The files of the answers: one row per server file holds its local path afterwards. A file a row holds on the
+     * phone already is not fetched again; one whose row lost it is fetched into that row. A file the server or the
+     * link cannot give is left for a later fetch (its row is stored without it) and named to onFinished; any other
+     * failure stores nothing and goes to onError.
+     */
+    void downloadAndSaveAttachments(const ReserveData &content, const FilesCallback &onFinished,
                                     const ErrorCallback &onError);
     /** The files of the entity values: the stored attachment rows hold the local paths afterwards. */
     void downloadAndSaveAttachmentEntity(const ReserveData &content, const std::function<void()> &onFinished,
@@ -149,9 +161,16 @@ private:
     static bool isStillSignedIn(const SignedInAccount &asked, const TaskItem &task, const ErrorCallback &error);
     /** Stores the task's content; false, with the error told, when it could not be stored. */
     bool isContentStored(const ReserveData &content, const TaskItem &task, const ErrorCallback &error);
-    /** Runs one download per pair in the group; the pairs are (url, local path). */
+    /**
+     * Runs one download per pair in the group; the pairs are (url, local path). A failure `leave` takes (given the
+     * pair's index) lets the batch go on without that file.
+     */
     void runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
-                      const std::function<void()> &onFinished, const ErrorCallback &onError);
+                      const std::function<void()> &onFinished, const ErrorCallback &onError,
+                      const std::function<bool(int index, const NetworkFailure &failure)> &leave = {});
+    /** The words for the files of the records the server or the link could not give, by record. */
+    NetworkFailure notFetchedFailure(const QList<ComponentFileItem> &records,
+                                     const QMap<int, NetworkFailure> &failures) const;
 
     ApiRepository *m_api;
     LocalStorage *m_storage;

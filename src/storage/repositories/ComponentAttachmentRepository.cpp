@@ -249,6 +249,9 @@ AttachmentItem ComponentAttachmentRepository::addServerAttachment(const Componen
         // from-server flag as the uploaded column, so carry the row's uploaded state there.
         AttachmentItem row = *known;
         row.fileUrl = localPath;
+        // The address the server gives the file now is where it is fetched from next.
+        if (!serverUrl.isEmpty())
+            row.serverUrl = serverUrl;
         row.fromServer = row.uploaded;
         // The server's file put back where the phone shows it is no write of the inspector's: nothing waits for a
         // Send because of it.

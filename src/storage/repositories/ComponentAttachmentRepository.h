@@ -40,7 +40,8 @@ public:
                                          const QString &serverUrl);
 
     /**
-     * Records a file fetched from the server. A stored row named by localId only gets the new path.
+     * Records a file fetched from the server. A stored row named by localId only gets the new path, and the server's
+     * address when one is given.
      * Otherwise the row takes the server id when no other row can hold it, else the next free id.
      */
     [[nodiscard]] AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,

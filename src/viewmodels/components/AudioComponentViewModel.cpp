@@ -5,6 +5,7 @@
 #include "common/utils/ListUtils.h"
 #include "engine/answers/attachments/AudioAnswer.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "storage/database/UnsentExecutions.h"
 
@@ -251,23 +252,20 @@ void AudioComponentViewModel::save()
 QList<AttachmentItem> AudioComponentViewModel::presentAttachments()
 {
     QList<AttachmentItem> attachments = m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds);
+    int unloaded = 0;
     for (int i = attachments.size() - 1; i >= 0; --i) {
-        if (!QFileInfo(attachments.at(i).fileUrl).isFile()) {
-            setUnloadedAttachmentsCount(m_unloadedAttachmentsCount + 1);
-            attachments.removeAt(i);
-        }
+        if (AnswerFilesRecovery::isUsable(attachments.at(i).fileUrl) || isFetching(attachments.at(i).id))
+            continue;
+        ++unloaded;
+        attachments.removeAt(i);
     }
+    setUnloadedAttachmentsCount(unloaded);
     return attachments;
 }
 
 void AudioComponentViewModel::loadAttachments()
 {
-    QStringList paths;
-    for (const AttachmentItem &attachment :
-         m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds)) {
-        if (QFileInfo(attachment.fileUrl).isFile())
-            paths << attachment.fileUrl;
-    }
+    const QStringList paths = presentPathsFetchingMissing();
     const QPointer<AudioComponentViewModel> self(this);
     m_audioFilesDuration.computeAudioListDurationsMs(
         paths,
@@ -277,17 +275,9 @@ void AudioComponentViewModel::loadAttachments()
             // Measured while the server's copy was stored: the answer held here is no longer storage's to write.
             if (self->tookNewerStoredRecord())
                 return;
-            self->m_attachments = self->presentAttachments();
-            if (self->m_attachments.isEmpty())
-                return;
-            self->m_audioDurations = durations;
-            emit self->attachmentsCountChanged(self->attachmentsCount());
-            self->applyDurationLimits();
-            // The lengths are measured from the files the answer holds: showing a recording is no write of the
-            // inspector's, and no task waits for a Send because of it.
-            if (!UnsentExecutions::writeDerived(self->m_componentItem.key.executionId,
-                                                [&self] { return self->onlySaveToDb(); }))
-                qWarning() << "The length limits of" << self->m_componentItem.key << "were not saved";
+            for (auto duration = durations.cbegin(); duration != durations.cend(); ++duration)
+                self->m_audioDurations.insert(duration.key(), duration.value());
+            self->showMeasured();
         },
         [self](const QString &message) {
             if (!self)
@@ -301,11 +291,67 @@ void AudioComponentViewModel::loadAttachments()
         });
 }
 
+QStringList AudioComponentViewModel::presentPathsFetchingMissing()
+{
+    QStringList paths;
+    for (const AttachmentItem &attachment :
+         m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds)) {
+        if (AnswerFilesRecovery::isUsable(attachment.fileUrl))
+            paths << attachment.fileUrl;
+        // A recording the server holds comes back as a photo does (after a send's clean-up, say): shown while it
+        // comes, measured once it is here.
+        else if (!attachment.serverUrl.isEmpty() && m_systemModel && !isFetching(attachment.id))
+            fetchAgain(attachment);
+    }
+    return paths;
+}
+
+void AudioComponentViewModel::showMeasured()
+{
+    m_attachments = presentAttachments();
+    if (m_attachments.isEmpty())
+        return;
+    emit attachmentsCountChanged(attachmentsCount());
+    applyDurationLimits();
+    // The lengths are measured from the files the answer holds: showing a recording is no write of the
+    // inspector's, and no task waits for a Send because of it.
+    const QPointer<AudioComponentViewModel> self(this);
+    const ComponentIdItem key = m_componentItem.key;
+    if (!UnsentExecutions::writeDerived(key.executionId, [&self] { return self->onlySaveToDb(); }))
+        qWarning() << "The length limits of" << key << "were not saved";
+}
+
+void AudioComponentViewModel::takeFetched(const AttachmentItem &, const QString &path)
+{
+    const QPointer<AudioComponentViewModel> self(this);
+    m_audioFilesDuration.computeAudioListDurationsMs(
+        {path},
+        [self, path](const AudioFilesDuration::Durations &durations) {
+            if (!self || self->tookNewerStoredRecord())
+                return;
+            self->m_audioDurations.insert(path, durations.value(path, 0));
+            self->showMeasured();
+        },
+        [self](const QString &message) {
+            if (!self)
+                return;
+            qWarning().noquote() << "Error when try compute audio duration" << message;
+            self->m_attachments = self->presentAttachments();
+            emit self->attachmentsCountChanged(self->attachmentsCount());
+        });
+}
+
+void AudioComponentViewModel::takeNotFetched(const AttachmentItem &)
+{
+    m_attachments = presentAttachments();
+    emit attachmentsCountChanged(attachmentsCount());
+}
+
 void AudioComponentViewModel::showRecordAnswer()
 {
     if (!takeRecordAttachmentIds())
         return;
-    setUnloadedAttachmentsCount(0);
+    presentPathsFetchingMissing();
     m_attachments = presentAttachments();
     emit attachmentsCountChanged(attachmentsCount());
     QStringList unmeasured;

@@ -59,6 +59,9 @@ protected:
     void saveShownValue() override {}
     /** The recordings the new record names, their lengths measured for the page only: a refresh stores nothing. */
     void showRecordAnswer() override;
+    /** A recording fetched again is measured, shown, and its length kept with the answer's limits. */
+    void takeFetched(const AttachmentItem &attachment, const QString &path) override;
+    void takeNotFetched(const AttachmentItem &attachment) override;
 
 private:
     void onRecordingSaved(const QString &path);
@@ -67,8 +70,15 @@ private:
     void applyDurationLimits();
     bool checkDurations();
     void addAudioAttachment(const QString &path);
-    /** The stored attachments of the answer without those whose file is gone (counted as unloaded). */
+    /**
+     * The stored attachments of the answer without those whose file is gone (counted as unloaded); one whose file is
+     * being fetched again is shown.
+     */
     QList<AttachmentItem> presentAttachments();
+    /** The paths of the recordings on the device; those missing that the server gives are fetched again. */
+    QStringList presentPathsFetchingMissing();
+    /** Shows the present recordings with the lengths measured, and keeps the answer's limits as a derived write. */
+    void showMeasured();
 
     AudioRecordingInteractor *m_audioInteractor;
     QString m_recordingAudioTrackStatus;

@@ -255,6 +255,12 @@ void BaseAttachmentComponentViewModel::fetchAgain(const AttachmentItem &attachme
             if (!self)
                 return;
             self->m_fetching.remove(attachment.id);
+            // Deleted from the answer while it came: its row is gone, and the file is nobody's.
+            if (!self->m_attachmentIds.contains(attachment.id)) {
+                qInfo() << "Attachment" << attachment.id << "left the answer while its file was fetched";
+                self->m_interactor->removeUnnamedFile(target);
+                return;
+            }
             const AttachmentItem stored = self->m_interactor->addServerAttachment(
                 self->m_componentItem.key, attachment.serverId, attachment.serverUrl, attachment.type, target,
                 attachment.location.coordinates, attachment.location.creationDateTime, attachment.id);
@@ -262,19 +268,37 @@ void BaseAttachmentComponentViewModel::fetchAgain(const AttachmentItem &attachme
                 qWarning() << "The new place of attachment" << attachment.id << "was not stored";
                 return;
             }
-            for (AttachmentItem &item : self->m_attachments) {
-                if (item.id == attachment.id) {
-                    item.fileUrl = target;
-                    break;
-                }
-            }
-            emit self->attachmentsCountChanged(self->attachmentsCount());
+            self->takeFetched(attachment, target);
         },
-        // The system model has told the failure; the next refresh or opening may try again.
-        [self, id = attachment.id](const QString &) {
-            if (self)
-                self->m_fetching.remove(id);
+        // The system model has told the failure; the next opening of the field tries again.
+        [self, attachment](const QString &) {
+            if (!self)
+                return;
+            self->m_fetching.remove(attachment.id);
+            self->takeNotFetched(attachment);
         });
+}
+
+void BaseAttachmentComponentViewModel::takeFetched(const AttachmentItem &attachment, const QString &path)
+{
+    for (AttachmentItem &item : m_attachments) {
+        if (item.id == attachment.id) {
+            item.fileUrl = path;
+            break;
+        }
+    }
+    emit attachmentsCountChanged(attachmentsCount());
+}
+
+void BaseAttachmentComponentViewModel::takeNotFetched(const AttachmentItem &attachment)
+{
+    const auto shown = std::find_if(m_attachments.begin(), m_attachments.end(),
+                                    [&attachment](const AttachmentItem &item) { return item.id == attachment.id; });
+    if (shown == m_attachments.end())
+        return;
+    m_attachments.erase(shown);
+    setUnloadedAttachmentsCount(m_unloadedAttachmentsCount + 1);
+    emit attachmentsCountChanged(attachmentsCount());
 }
 
 bool BaseAttachmentComponentViewModel::takeRecordAttachmentIds()

@@ -115,6 +115,18 @@ protected:
     bool tookNewerStoredRecord();
     /** Logs and gives false for an index outside the list. */
     bool checkIndex(int index, const char *caller) const;
+    /**
+     * Fetches the missing file of the attachment from its address, as the field's opening asks; the row and the list
+     * take the new place only once the file has arrived whole (takeFetched), and a failed fetch shows the file as not
+     * loaded (takeNotFetched). A file that comes after the answer let go of it is not kept.
+     */
+    void fetchAgain(const AttachmentItem &attachment);
+    /** A fetch of the attachment's file is under way: it is shown, and not fetched a second time. */
+    bool isFetching(int attachmentId) const { return m_fetching.contains(attachmentId); }
+    /** The file of the attachment came, and its row names it at the path: the list shows it there. */
+    virtual void takeFetched(const AttachmentItem &attachment, const QString &path);
+    /** The file of the attachment could not be fetched: the list shows it as not loaded. */
+    virtual void takeNotFetched(const AttachmentItem &attachment);
 
     QList<AttachmentItem> m_attachments;
     QList<int> m_attachmentIds;
@@ -122,8 +134,6 @@ protected:
     SystemModel *m_systemModel;
 
 private:
-    /** Fetches the missing file of the attachment from its address, as loadAttachments asks. */
-    void fetchAgain(const AttachmentItem &attachment);
     /** Takes the stored answer and the list as they are now, without telling the page. */
     void takeStoredAnswerWith(const QList<AttachmentItem> &attachments);
 

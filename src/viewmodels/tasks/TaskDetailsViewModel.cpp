@@ -170,6 +170,10 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
             qWarning() << "Can not get completed task. Error:" << message;
             hide();
             info->showErrorMessageUi(tr("Ошибка загрузки задачи: %1").arg(message));
+        },
+        // The task is open: the words name the files its questions show as not loaded.
+        [info](const QString &message) {
+            info->showInfoMessageUi(tr("Не удалось загрузить все аттачменты. %1").arg(message));
         });
 }
 

@@ -6,6 +6,7 @@
 #include "common/utils/JsonUtils.h"
 #include "engine/evaluator/Evaluator.h"
 #include "engine/state/ProgressStateContext.h"
+#include "model/content/attachments/ServerFileRows.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 
@@ -841,8 +842,9 @@ QList<AttachmentItem> AnsweredChainsBuilder::addServerAttachments(const Componen
     QList<AttachmentItem> result;
     for (const QPair<int, QString> &file : serverFiles) {
         const QList<AttachmentItem> stored = m_storage->getFileAttachments(key.executionId);
-        if (const AttachmentItem *existing =
-                firstOf(stored, [&file](const AttachmentItem &a) { return a.serverId == file.first; })) {
+        // The row whose file is on the phone: another row of the same server file (one whose file went after a
+        // send) would show nothing, or have the file fetched a second time.
+        if (const AttachmentItem *existing = ServerFileRows::rowOf(stored, file.first)) {
             result.append(*existing);
             continue;
         }
