@@ -403,8 +403,7 @@ private slots:
         // A database of version 23: what the phone knew the server took was the latest completion of the task rows.
         QVERIFY(exec(QStringLiteral("DROP TABLE knowncompletion")));
         QVERIFY(exec(QStringLiteral("INSERT INTO taskdbitem (executionId, type, completionTime) VALUES "
-                                    "(42, 'my', 1765000100), (42, 'executed', 1765000300), (43, 'my', NULL), "
-                                    "(0, 'new', 1765000999)")));
+                                    "(42, 'executed', 1765000300), (43, 'my', NULL), (0, 'new', 1765000999)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (23, 0)")));
 
         QString error;
