@@ -308,9 +308,14 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
     };
     reply.error = [late, owner, executionId, onError](const NetworkFailure &failure) {
         late->sendEnds(executionId);
-        // Where the server surely did not take it (it could not be reached, or said no), no copy of its holds it.
-        if (failure.cause == NetworkFailure::Unreachable || failure.cause == NetworkFailure::ClientRefusal
-            || failure.cause == NetworkFailure::AuthenticationRequired)
+        // Where the server did not take it as far as the phone can tell (it could not be reached, it said no, or
+        // something else answered), no copy of its holds it; a link lost, a stall or a server failing may follow a
+        // take, and the send stays to be told apart.
+        if (failure.isRefused() || failure.cause == NetworkFailure::Unreachable
+            || failure.cause == NetworkFailure::Redirected || failure.cause == NetworkFailure::TooLarge
+            || failure.cause == NetworkFailure::Unreadable
+            || failure.cause == NetworkFailure::AuthenticationRequired
+            || failure.cause == NetworkFailure::TooManyRequests)
             forgetUnheard(executionId);
         if (!onError)
             return;

@@ -172,12 +172,21 @@ bool raiseKnown(int executionId, qint64 at)
 }
 
 /** The send of the revision, or an earlier one, is heard of: its answers no longer wait to be told apart. */
+// A record that knows nothing is no record: the execution's row goes, as it was before anything was known.
+bool dropEmptyRecord(int executionId)
+{
+    return execBound(QStringLiteral("DELETE FROM knowncompletion WHERE executionId = :id AND completion = 0 "
+                                    "AND heldAt = 0 AND sentRevision IS NULL"),
+                     {{QStringLiteral(":id"), executionId}});
+}
+
 bool forgetUnheardUpTo(int executionId, qint64 revision)
 {
     return !keepsKnownCompletions()
-        || execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
-                                    "WHERE executionId = :id AND sentRevision <= :revision"),
-                     {{QStringLiteral(":id"), executionId}, {QStringLiteral(":revision"), revision}});
+        || (execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
+                                     "WHERE executionId = :id AND sentRevision <= :revision"),
+                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":revision"), revision}})
+            && dropEmptyRecord(executionId));
 }
 
 } // namespace
@@ -260,9 +269,9 @@ bool UnsentExecutions::recordTakenContent(int executionId)
         return true;
     // The content is the server's as it is now: nothing the server had listed before it came is news about it.
     SqlTransaction transaction;
-    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, completion) SELECT :id, "
-                                    "COALESCE(MAX(completionTime), 0) FROM taskdbitem WHERE executionId = :of "
-                                    "ON CONFLICT(executionId) DO UPDATE SET completion = "
+    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, completion) SELECT :id, c FROM "
+                                    "(SELECT COALESCE(MAX(completionTime), 0) AS c FROM taskdbitem WHERE executionId = "
+                                    ":of) WHERE c > 0 ON CONFLICT(executionId) DO UPDATE SET completion = "
                                     "max(completion, excluded.completion)"),
                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})
         && transaction.commit();
@@ -310,7 +319,7 @@ bool UnsentExecutions::forgetUnheardSend(int executionId)
     return execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
                                     "WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
-        && transaction.commit();
+        && dropEmptyRecord(executionId) && transaction.commit();
 }
 
 bool UnsentExecutions::holdForNewerCopy(int executionId, qint64 listedCompletion, bool *fresh)
