@@ -340,7 +340,11 @@ bool UnsentExecutions::holdForNewerCopy(int executionId, qint64 listedCompletion
                                            "ON CONFLICT(executionId) DO UPDATE SET heldAt = max(heldAt, excluded.heldAt)"),
                             {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), listedCompletion}})
                 : raiseRowCompletion(executionId, listedCompletion))
-        && NewerServerCopies::recordNewerOverUnsent(executionId) && transaction.commit();
+        // Known newer already with every write since followed, it stays so: the Send loads the server's copy as it
+        // is then, the latest send on it included, and joins what the page wrote.
+        && (NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable
+            || NewerServerCopies::recordNewerOverUnsent(executionId))
+        && transaction.commit();
     if (held && fresh)
         *fresh = listedCompletion > heldAt;
     return held;
