@@ -7,7 +7,8 @@
 // during a road over the resident size just before it.
 //
 // The server is a child process forked before anything of Qt exists: it reads each request whole, keeps
-// nothing of it, and says every upload and every answers body was taken. Its copies of the bytes are not ours.
+// nothing of it, gives each task the queue asks for before it sends (not completed yet), and says every upload and
+// every answers body was taken. Its copies of the bytes are not ours.
 
 #include "BenchLoopback.h"
 #include "BenchMemory.h"
@@ -48,6 +49,9 @@ constexpr int tasksWithVideo = 2;
 // Own tasks are numbered from here; the warm-up task comes first.
 constexpr int firstExecution = 1001;
 constexpr int warmUpExecution = 1000;
+
+// Where the queue asks for a task before it sends its first upload.
+const QByteArray taskPathPrefix = "/api/v1/actor/executions/";
 
 bool readSome(int connection, QByteArray &buffer)
 {
@@ -117,9 +121,14 @@ void serveConnection(int connection)
         buffer.remove(0, headEnd + 4);
         if (!skipBody(connection, head, buffer))
             return;
-        const QByteArray path = head.split('\n').first().split(' ').value(1);
+        const QList<QByteArray> requestLine = head.split('\n').first().split(' ');
+        const QByteArray method = requestLine.value(0);
+        const QByteArray path = requestLine.value(1);
         QByteArray content = "{}";
-        if (path.contains("/answers")) {
+        if (method == "GET" && path.startsWith(taskPathPrefix) && !path.mid(taskPathPrefix.size()).contains('/')) {
+            // The task as the platform gives it before the queue sends it: its execution, not completed yet.
+            content = R"({"execution_id":)" + path.mid(taskPathPrefix.size()) + R"(,"name":"task"})";
+        } else if (path.contains("/answers")) {
             content = R"({"success":true})";
         } else if (path.contains("/images") || path.contains("/videos") || path.contains("/plain")) {
             const QByteArray id = QByteArray::number(getpid() % 100000 * 1000 + ++uploads);

@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(scene.fixture.server.requests(QStringLiteral("POST"), scene.held.answersPath()).last().header(
                      "access-token"),
                  QByteArray("T1"));
-        QVERIFY2(scene.told.contains(ServerCopyReload::replacingText(executionId)), qPrintable(scene.told.join(" | ")));
+        QVERIFY2(scene.told.contains(ServerCopyReload::overUnsentText(executionId)), qPrintable(scene.told.join(" | ")));
         QCOMPARE(scene.told.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
         QCOMPARE(UnsentExecutions::waitingOf(executionId).waiting, UnsentExecutions::Waiting::Nothing);
     }

@@ -24,7 +24,7 @@ const QStringList allTables = {
     // Added after them.
     "refusedexecution", "signrequestdocuments", "untoldrevision", "heldconferenceanswer", "heldexecution",
     "keptshownvalue", "newerservercopy", "newerservercopyanswer", "newerservercopyfile",
-    "newerservercopyinstance",
+    "newerservercopyinstance", "knowncompletion",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.

@@ -7,6 +7,7 @@
 #include "storage/database/ExecutionTableStatements.h"
 #include "storage/database/MigrationInit.h"
 #include "storage/database/MigrationManager.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 
 #include <QFile>
@@ -63,7 +64,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 23);
+        QCOMPARE(migrations.size(), 24);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -89,7 +90,8 @@ private slots:
         QCOMPARE(migrations.at(20)->version(), 21);
         QCOMPARE(migrations.at(21)->version(), 22);
         QCOMPARE(migrations.at(22)->version(), 23);
-        QCOMPARE(MigrationManager::latestVersion(), 23);
+        QCOMPARE(migrations.at(23)->version(), 24);
+        QCOMPARE(MigrationManager::latestVersion(), 24);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -106,8 +108,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -158,6 +160,8 @@ private slots:
             QStringLiteral("DbVersion now is 22"),
             QStringLiteral("Up to migration 23 start."), QStringLiteral("Up to migration 23 done. Success: true"),
             QStringLiteral("DbVersion now is 23"),
+            QStringLiteral("Up to migration 24 start."), QStringLiteral("Up to migration 24 done. Success: true"),
+            QStringLiteral("DbVersion now is 24"),
         };
         QCOMPARE(lines, expected);
     }
@@ -167,7 +171,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -180,7 +184,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -192,7 +196,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -261,7 +265,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QCOMPARE(column(QStringLiteral("SELECT IFNULL(vaskType, '') FROM taskdbitem WHERE executionId = -5")),
                  QVariantList{typedAfter.isEmpty() ? type.toString() : typedAfter});
         QCOMPARE(column(QStringLiteral("SELECT executionId FROM heldexecution")),
@@ -293,7 +297,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -330,7 +334,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -361,7 +365,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -388,10 +392,34 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QCOMPARE(rows(QStringLiteral("SELECT id, trackId, lat, lon, time, speed, accuracy FROM dailytracklocationdata")),
                  before);
         QCOMPARE(column(QStringLiteral("SELECT accountId IS NULL FROM dailytracklocationdata")), (QVariantList{1, 1}));
+    }
+
+    void storedTwentyThreeKnowsWhatTheTaskRowsKnew()
+    {
+        // A database of version 23: what the phone knew the server took was the latest completion of the task rows.
+        QVERIFY(exec(QStringLiteral("DROP TABLE knowncompletion")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO taskdbitem (executionId, type, completionTime) VALUES "
+                                    "(42, 'executed', 1765000300), (43, 'my', NULL), (0, 'new', 1765000999)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (23, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 24);
+        // Taken as known and as told: the queue goes on as before the update, and nothing held is told again.
+        QCOMPARE(rows(QStringLiteral("SELECT executionId, completion, heldAt, sentRevision IS NULL FROM knowncompletion "
+                                     "ORDER BY executionId")),
+                 (QList<QVariantList>{{42, 1765000300, 1765000300, 1}, {43, 0, 0, 1}}));
+        QCOMPARE(UnsentExecutions::knownCompletion(42), 1765000300);
+        QCOMPARE(UnsentExecutions::knownCompletion(44), 0);
+        QVERIFY(!UnsentExecutions::unheardSend(42));
+
+        // A later row of a list or a page moves nothing of it.
+        QVERIFY(exec(QStringLiteral("UPDATE taskdbitem SET completionTime = 1765000900 WHERE executionId = 42")));
+        QCOMPARE(UnsentExecutions::knownCompletion(42), 1765000300);
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -422,7 +450,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -437,7 +465,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -490,12 +518,13 @@ private slots:
         QVERIFY(!tableNames().contains(QStringLiteral("heldexecution")));
         QVERIFY(!tableNames().contains(QStringLiteral("keptshownvalue")));
         QVERIFY(!tableNames().contains(QStringLiteral("newerservercopy")));
+        QVERIFY(!tableNames().contains(QStringLiteral("knowncompletion")));
         QVERIFY(column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'answeredcomponentdata_by_question'"))
                     .isEmpty());
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 23);
+        QCOMPARE(MigrationManager::currentVersion(), 24);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

@@ -103,6 +103,43 @@ struct QueueScene : OpenPageScene
         return QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
     }
 
+    /** Opens the task and answers both questions, the server taking every send it accepts. */
+    bool answerBoth()
+    {
+        held.takeEveryAcceptedSend();
+        open(Road::DetailsTake);
+        return typeInto(7, 100, QStringLiteral("A1"), true) && typeInto(8, 101, QStringLiteral("A2"), true);
+    }
+
+    /** The task's details page loads the task again from the server, as it does when shown, and stores its row. */
+    bool reloadDetails()
+    {
+        const int asked = requests(QStringLiteral("GET"), held.taskPath()).size();
+        invoke(&detailsModel, "loadTaskById");
+        return QTest::qWaitFor(
+            [&] {
+                return requests(QStringLiteral("GET"), held.taskPath()).size() == asked + 1 && busyBalanced()
+                    && tasks->getTasksByExecutionId(42).value(0).completionTime == held.completedAt();
+            },
+            EventWait::limitMs);
+    }
+
+    /** The answer the server's copy holds for the component now, as it gives it with the content. */
+    QJsonValue serverHolds(int componentId) const
+    {
+        const QJsonObject copy = QJsonDocument::fromJson(held.reply()).object();
+        for (const QJsonValue &chain : copy.value(QStringLiteral("selected_chains")).toArray()) {
+            for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+                for (const QJsonValue &component :
+                     question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                    if (component.toObject().value(QStringLiteral("id")).toInt() == componentId)
+                        return component.toObject().value(QStringLiteral("answer"));
+                }
+            }
+        }
+        return QJsonValue();
+    }
+
     QJsonObject lastPost()
     {
         const QList<TestHttpServer::Request> posts = requests(QStringLiteral("POST"), held.answersPath());
@@ -176,7 +213,7 @@ private slots:
 
         // The screen's Send meets the server's copy as newer: it says the phone's answers replace it, and sends them.
         const QStringList sendTold = scene.pressSendUntilTold();
-        QVERIFY2(sendTold.contains(QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42)),
+        QVERIFY2(sendTold.contains(QStringLiteral("WARNING: ") + ServerCopyReload::overUnsentText(42)),
                  qPrintable(sendTold.join('\n')));
         TRY_COMPARE(scene.answerPosts(), posts + 1);
         QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1")));
@@ -351,9 +388,174 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(QStringLiteral("A2")));
         QStringList sendTold{sentText};
         if (otherPhone)
-            sendTold.prepend(QStringLiteral("WARNING: ") + ServerCopyReload::replacingText(42));
+            sendTold.prepend(QStringLiteral("WARNING: ") + ServerCopyReload::overUnsentText(42));
         QCOMPARE(scene.messages().mid(told), sendTold);
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+
+    void aChangeSavedWhileTheSendIsOnItsWayGoesByItself_data()
+    {
+        QTest::addColumn<bool>("listsFirst");
+        QTest::addRow("the queue's tick") << false;
+        QTest::addRow("the lists' refresh, then the queue's tick") << true;
+    }
+
+    void aChangeSavedWhileTheSendIsOnItsWayGoesByItself()
+    {
+        // One phone: the inspector presses Send and corrects a field before the reply comes.
+        QFETCH(bool, listsFirst);
+        QueueScene scene;
+        QVERIFY(scene.answerBoth());
+        TestHttpServer::Reply slow;
+        slow.body = R"({"success":true})";
+        slow.held = true;
+        scene.server().setNextReply(QStringLiteral("POST"), scene.held.answersPath(), slow);
+        const int posts = scene.answerPosts();
+        int told = scene.messages().size();
+        invoke(&scene.progressModel, "sendAnswers");
+        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 corrected"), true));
+        scene.server().releaseHeld();
+        TRY_VERIFY(scene.messages().size() > told && scene.busyBalanced());
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1")));
+        QVERIFY2(scene.messages().mid(told).first().contains(QStringLiteral("изменилось во время отправки")),
+                 qPrintable(scene.messages().mid(told).join('\n')));
+        QVERIFY(scene.isReady());
+
+        // What the server took of this phone is known: no list and no ask finds it news.
+        if (listsFirst) {
+            told = scene.messages().size();
+            scene.refreshLists();
+            QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("более новые")), QStringList());
+            QVERIFY(scene.isReady());
+            QCOMPARE(NewerServerCopies::standingOf(42).kind, NewerServerCopies::Standing::Kind::None);
+        }
+        told = scene.messages().size();
+        QVERIFY(scene.start(Start::Tick));
+        TRY_COMPARE(scene.answerPosts(), posts + 2);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1 corrected")));
+        TRY_COMPARE(scene.messages().mid(told), QStringList{queueSentText});
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+        QCOMPARE(scene.serverHolds(100), QJsonValue(QStringLiteral("A1 corrected")));
+        QCOMPARE(scene.stored(100), QStringLiteral("A1 corrected"));
+    }
+
+    void aSendWhoseReplyTheLinkDroppedIsTheOwn_data()
+    {
+        QTest::addColumn<bool>("listsFirst");
+        QTest::addRow("the queue's tick") << false;
+        QTest::addRow("the lists' refresh, then the queue's tick") << true;
+    }
+
+    void aSendWhoseReplyTheLinkDroppedIsTheOwn()
+    {
+        // One phone: the server takes the Send, and the link drops before its reply is out; the inspector corrects a
+        // field, and leaves it to the queue.
+        QFETCH(bool, listsFirst);
+        QueueScene scene;
+        QVERIFY(scene.answerBoth());
+        TestHttpServer::Reply dropped;
+        dropped.body = R"({"success":true})";
+        dropped.dropAfter = 2;
+        scene.server().setNextReply(QStringLiteral("POST"), scene.held.answersPath(), dropped);
+        const int posts = scene.answerPosts();
+        const QStringList sendTold = scene.pressSendUntilTold();
+        QVERIFY2(sendTold.size() == 1 && sendTold.first().contains(QStringLiteral("Соединение с сервером прервано")),
+                 qPrintable(sendTold.join('\n')));
+        QCOMPARE(scene.answerPosts(), posts + 1);
+        QVERIFY(scene.held.completedAt() > 0);
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 corrected"), true));
+
+        int told = scene.messages().size();
+        if (listsFirst) {
+            scene.refreshLists();
+            QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("№42")), QStringList());
+            QVERIFY(scene.isReady());
+        }
+        // The server's copy holds what this phone sent: the correction goes by itself, told as sent.
+        told = scene.messages().size();
+        QVERIFY(scene.start(Start::Tick));
+        TRY_COMPARE(scene.answerPosts(), posts + 2);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1 corrected")));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 101), QJsonValue(QStringLiteral("A2")));
+        TRY_COMPARE(scene.messages().mid(told), QStringList{queueSentText});
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
+        QCOMPARE(scene.serverHolds(100), QJsonValue(QStringLiteral("A1 corrected")));
+        // Nothing is newer on the server afterwards.
+        told = scene.messages().size();
+        scene.refreshLists();
+        QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("№42")), QStringList());
+        QCOMPARE(NewerServerCopies::standingOf(42).kind, NewerServerCopies::Standing::Kind::None);
+    }
+
+    void aDroppedSendOvertakenByAnotherPhoneIsHeld()
+    {
+        // The link drops after the server took this phone's send; the other phone sends after it: the server's copy
+        // is not this phone's, and the queue holds the correction for the Send.
+        QueueScene scene;
+        QVERIFY(scene.answerBoth());
+        TestHttpServer::Reply dropped;
+        dropped.body = R"({"success":true})";
+        dropped.dropAfter = 2;
+        scene.server().setNextReply(QStringLiteral("POST"), scene.held.answersPath(), dropped);
+        QVERIFY(scene.pressSendUntilTold().first().contains(QStringLiteral("Соединение с сервером прервано")));
+        QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 corrected"), true));
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        const int posts = scene.answerPosts();
+        const int told = scene.messages().size();
+        QVERIFY(scene.start(Start::Tick));
+        QCOMPARE(scene.answerPosts(), posts);
+        QCOMPARE(scene.messages().mid(told), QStringList{heldText()});
+        QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
+        QCOMPARE(scene.serverHolds(100), QJsonValue(QStringLiteral("B1")));
+        // The Send names the cause that is there, and sends the phone's answers over the other phone's.
+        const QStringList sendTold = scene.pressSendUntilTold();
+        QVERIFY2(sendTold.contains(QStringLiteral("WARNING: ") + ServerCopyReload::overUnsentText(42)),
+                 qPrintable(sendTold.join('\n')));
+        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1 corrected")));
+    }
+
+    void theDetailsPageHidesNoOtherPhonesSend_data()
+    {
+        QTest::addColumn<bool>("byTheQueue");
+        QTest::addRow("then the queue's tick") << true;
+        QTest::addRow("then the lists' refresh and the screen's Send") << false;
+    }
+
+    void theDetailsPageHidesNoOtherPhonesSend()
+    {
+        // Two phones of one account: this phone's Send met no server; the other phone sends; this phone's details
+        // page loads the task again, whose row then names the other phone's completion.
+        QFETCH(bool, byTheQueue);
+        QueueScene scene;
+        QVERIFY2(scene.answerAndSendUnreached(), qPrintable(scene.messages().join('\n')));
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        QVERIFY(scene.reloadDetails());
+        const int posts = scene.answerPosts();
+        int told = scene.messages().size();
+        if (byTheQueue) {
+            QVERIFY(scene.start(Start::Tick));
+            QCOMPARE(scene.answerPosts(), posts);
+            QCOMPARE(scene.messages().mid(told), QStringList{heldText()});
+            QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
+        } else {
+            scene.refreshLists();
+            const QString newer = QStringLiteral("WARNING: ")
+                + UnsentExecutions::newerOverUnsentText({QStringLiteral("«Проверка» (№42)")});
+            QCOMPARE(scene.messages().mid(told).filter(QStringLiteral("№42")), QStringList{newer});
+            QCOMPARE(scene.answerPosts(), posts);
+            QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
+        }
+        QCOMPARE(scene.serverHolds(100), QJsonValue(QStringLiteral("B1")));
+        // The screen's Send says the phone's answers replace the other phone's, for the cause that is there.
+        told = scene.messages().size();
+        const QStringList sendTold = scene.pressSendUntilTold();
+        QVERIFY2(sendTold.contains(QStringLiteral("WARNING: ") + ServerCopyReload::overUnsentText(42)),
+                 qPrintable(sendTold.join('\n')));
+        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1")));
+        TRY_VERIFY(scene.messages().contains(sentText));
     }
 
     void aListOvertakenByTheOwnSendIsNoNews()

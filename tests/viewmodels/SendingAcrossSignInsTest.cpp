@@ -308,7 +308,8 @@ private slots:
             f.signInA();
         TRY_VERIFY(f.settings()->lateAcceptances().isEmpty());
         QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
-        const qint64 completed = f.tasks->getTasksByExecutionId(5).value(0).completionTime;
+        // What the phone knows the server took from it is the late reply's time, by the server's clock.
+        const qint64 completed = UnsentExecutions::knownCompletion(5);
         QVERIFY2(completed >= before && completed <= after,
                  qPrintable(QStringLiteral("%1 not within %2..%3").arg(completed).arg(before).arg(after)));
     }

@@ -964,7 +964,7 @@ private slots:
             QVERIFY(scene.sendBothTexts(false));
         }
         // What the server listed for the own send is known before anything else comes to the server.
-        TRY_VERIFY(scene.tasks->getTasksByExecutionId(42).value(0).completionTime > 0);
+        TRY_VERIFY(UnsentExecutions::knownCompletion(42) > 0);
         if (otherPhone)
             scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}), 600);
         scene.refreshLists();

@@ -9,6 +9,7 @@
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
+#include "interactors/progress/QueuedSendCheck.h"
 #include "interactors/progress/SendingRun.h"
 #include "model/reply/progress/ServerAnswerResponseData.h"
 #include "network/ApiRepository.h"
@@ -114,6 +115,7 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
     const QString taskSource = m_context->taskSource();
     if (taskSource == ourTasks) {
         const ServerAnswersRequest answers = m_taskProgress->answeredChains();
+        keepUnheard(executionId, revision, answers);
         const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
         m_api->sendAnswers(executionId, answers, reply.success, reply.error);
     } else if (taskSource == vaskActivities) {
@@ -186,6 +188,7 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
         return;
     }
     if (task.taskSource == ourTasks) {
+        keepUnheard(executionId, revision, answers);
         const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
         m_api->sendAnswers(executionId, answers, reply.success, reply.error);
     } else if (notice) {
@@ -281,6 +284,7 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
         // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
         if (!answered.isSuccess()) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;
+            forgetUnheard(executionId);
             if (onError)
                 onError(late->hasEnded(owner)
                             ? NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged)
@@ -297,12 +301,22 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
             return;
         }
         const bool settled = settleAccepted(executionId, revision, answered.serverTime);
-        if (settled && !answered.serverTime)
+        // Whole or changed while it was on its way, the server took this send: its completion is the phone's own.
+        if (revision && !answered.serverTime)
             learnOwnCompletion(executionId);
         onSuccess(settled);
     };
     reply.error = [late, owner, executionId, onError](const NetworkFailure &failure) {
         late->sendEnds(executionId);
+        // Where the server did not take it as far as the phone can tell (it could not be reached, it said no, or
+        // something else answered), no copy of its holds it; a link lost, a stall or a server failing may follow a
+        // take, and the send stays to be told apart.
+        if (failure.isRefused() || failure.cause == NetworkFailure::Unreachable
+            || failure.cause == NetworkFailure::Redirected || failure.cause == NetworkFailure::TooLarge
+            || failure.cause == NetworkFailure::Unreadable
+            || failure.cause == NetworkFailure::AuthenticationRequired
+            || failure.cause == NetworkFailure::TooManyRequests)
+            forgetUnheard(executionId);
         if (!onError)
             return;
         // The page that asked is gone with its sign-in; a refusal says nothing of the sign-in of now.
@@ -318,6 +332,10 @@ bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64
                                    const boost::optional<qint64> &serverTime)
 {
     const boost::optional<qint64> now = m_storage->executionRevision(executionId);
+    // What the server now holds is this revision, at its time, whatever was written since: a later completion listed
+    // is another phone's, and this send is never news.
+    if (sentRevision && !UnsentExecutions::recordAccepted(executionId, *sentRevision, serverTime))
+        qWarning() << "The accepted revision of execution" << executionId << "was not stored";
     if (!sentRevision || !now || *now != *sentRevision) {
         // Written to since its body was built: what the server has is not all of it. The mark stays (or
         // comes back), and with it every file, for the next run to send the rest.
@@ -326,13 +344,25 @@ bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64
             qWarning() << "Execution" << executionId << "could not be kept ready to send";
         return false;
     }
-    // What the server now holds is this revision: a later write makes the execution unsent again.
-    if (!UnsentExecutions::recordAccepted(executionId, *sentRevision, serverTime))
-        qWarning() << "The accepted revision of execution" << executionId << "was not stored";
     markTasksExecuted(executionId);
     if (!m_storage->setExecutionReadyToSend(executionId, false))
         qWarning() << "The ready-to-send mark of execution" << executionId << "was not cleared";
     return true;
+}
+
+void AnswersSender::keepUnheard(int executionId, const boost::optional<qint64> &revision,
+                                const ServerAnswersRequest &answers)
+{
+    // Until its acceptance is heard, a server's copy holding these answers is this send's: a reply the link dropped
+    // after the server took it is no other phone's send.
+    if (revision && !UnsentExecutions::recordUnheardSend(executionId, *revision, QueuedSendCheck::sentMarks(answers)))
+        qWarning() << "The answers of execution" << executionId << "sent now were not kept to be told apart";
+}
+
+void AnswersSender::forgetUnheard(int executionId)
+{
+    if (!UnsentExecutions::forgetUnheardSend(executionId))
+        qWarning() << "The answers of execution" << executionId << "the server did not take were not forgotten";
 }
 
 void AnswersSender::learnOwnCompletion(int executionId)

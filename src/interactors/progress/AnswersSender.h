@@ -20,6 +20,7 @@ class TaskProgress;
 class TaskRepository;
 class TrackManager;
 struct ServerAnswerResponseData;
+struct ServerAnswersRequest;
 
 /**
  * The sending road of the execution screen and of the background queue: the answers go by the task
@@ -59,6 +60,10 @@ public:
                                       const boost::optional<qint64> &serverTime = boost::none);
 
 private:
+    /** An own task's body built from the revision goes now: its answers are kept until its acceptance is heard. */
+    void keepUnheard(int executionId, const boost::optional<qint64> &revision, const ServerAnswersRequest &answers);
+    /** A send the server surely did not take: its answers are no longer told apart on the server's copy. */
+    static void forgetUnheard(int executionId);
     /** An own task's send was accepted by a reply that named no time: its completion is asked from the server. */
     void learnOwnCompletion(int executionId);
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */

@@ -1,14 +1,53 @@
 #include "QueuedSendCheck.h"
 
+#include "api/answers/ServerAnswersRequest.h"
 #include "common/constants/TaskKinds.h"
 #include "interactors/SignedInAccount.h"
 #include "interactors/progress/ProgressText.h"
+#include "model/content/ReserveData.h"
 #include "model/tasks/TaskItem.h"
 #include "network/ApiRepository.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QDebug>
+#include <QSet>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace {
+
+QString markOf(const QString &uuid, qint64 endTime)
+{
+    return QStringLiteral("%1 %2").arg(uuid).arg(endTime);
+}
+
+// Every component the body gives an answer, a chain manager's instances inside its answer included.
+void collectMarks(const QVariant &value, QStringList *marks)
+{
+    if (value.type() == QVariant::List) {
+        for (const QVariant &element : value.toList())
+            collectMarks(element, marks);
+        return;
+    }
+    if (value.type() != QVariant::Map)
+        return;
+    const QVariantMap map = value.toMap();
+    const QVariant answer = map.value(QStringLiteral("answer"));
+    const QString uuid = map.value(QStringLiteral("uuid")).toString();
+    if (!uuid.isEmpty() && answer.isValid() && !answer.isNull())
+        marks->append(markOf(uuid, map.value(QStringLiteral("end_time")).toLongLong()));
+    for (const QVariant &inner : map)
+        collectMarks(inner, marks);
+}
+
+NetworkFailure notStoredFailure()
+{
+    return NetworkFailure(ProgressText::text("не удалось записать на устройстве, что на сервере более новые ответы"),
+                          NetworkFailure::NotStored);
+}
+
+} // namespace
 
 QueuedSendCheck::QueuedSendCheck(ApiRepository *api, TaskRepository *tasks, SettingsStore *settings)
     : m_api(api)
@@ -17,17 +56,42 @@ QueuedSendCheck::QueuedSendCheck(ApiRepository *api, TaskRepository *tasks, Sett
 {
 }
 
+QStringList QueuedSendCheck::sentMarks(const ServerAnswersRequest &answers)
+{
+    QStringList marks;
+    collectMarks(answers.toVariantMap(), &marks);
+    marks.sort();
+    marks.removeDuplicates();
+    return marks;
+}
+
+bool QueuedSendCheck::holdsOnly(const ReserveData &copy, const QStringList &marks)
+{
+    const QSet<QString> sent(marks.cbegin(), marks.cend());
+    int held = 0;
+    for (const SelectedComponentData &component : copy.selectedComponents) {
+        if (component.uuid.isEmpty())
+            continue;
+        if (!sent.contains(markOf(component.uuid, component.endTime)))
+            return false;
+        ++held;
+    }
+    return held > 0;
+}
+
 void QueuedSendCheck::check(int executionId, const KnownCallback &onKnown, const ErrorCallback &onError)
 {
     const QList<TaskItem> stored = m_tasks->getTasksByExecutionId(executionId);
     if (executionId <= 0 || stored.isEmpty() || stored.first().taskSource != TaskSources::ourTasks) {
-        onKnown(false);
+        onKnown(false, false);
         return;
     }
     const SignedInAccount asked(m_settings);
+    ApiRepository *api = m_api;
+    SettingsStore *settings = m_settings;
     m_api->getTaskShort(
         executionId,
-        [asked, executionId, onKnown, onError](const TaskItem &listed) {
+        [api, settings, asked, executionId, onKnown, onError](const TaskItem &listed) {
             if (!asked.isCurrent()) {
                 onError(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
                 return;
@@ -35,24 +99,76 @@ void QueuedSendCheck::check(int executionId, const KnownCallback &onKnown, const
             // Read when the reply came: an accepted send of the phone's own meanwhile is no news.
             const qint64 known = UnsentExecutions::knownCompletion(executionId);
             if (listed.completionTime <= 0 || listed.completionTime <= known) {
-                onKnown(false);
+                onKnown(false, false);
                 return;
             }
-            qInfo() << "The server took answers of queued execution" << executionId << "at" << listed.completionTime
-                    << "since the phone took it (" << known << "): held for the inspector's Send";
-            if (!UnsentExecutions::holdForNewerCopy(executionId, listed.completionTime)) {
-                onError(NetworkFailure(ProgressText::text("не удалось записать на устройстве, что на сервере более "
-                                                          "новые ответы"),
-                                       NetworkFailure::NotStored));
-                return;
-            }
-            onKnown(true);
+            compareCopy(api, settings, executionId, listed.completionTime, onKnown, onError);
         },
         [executionId, onKnown, onError](const NetworkFailure &failure) {
             if (failure.isRefused()) {
                 qWarning().noquote() << "The server did not give the task of queued execution" << executionId
                                      << "(" << failure.text << "): its answers' reply decides";
-                onKnown(false);
+                onKnown(false, false);
+                return;
+            }
+            onError(failure);
+        });
+}
+
+void QueuedSendCheck::compareCopy(ApiRepository *api, SettingsStore *settings, int executionId,
+                                  qint64 listedCompletion, const KnownCallback &onKnown, const ErrorCallback &onError)
+{
+    const auto hold = [executionId, listedCompletion, onKnown, onError](bool mayBeOwn) {
+        qInfo() << "The server took answers of queued execution" << executionId << "at" << listedCompletion
+                << "since the phone took it (" << UnsentExecutions::knownCompletion(executionId)
+                << "): held for the inspector's Send";
+        if (!UnsentExecutions::holdForNewerCopy(executionId, listedCompletion)) {
+            onError(notStoredFailure());
+            return;
+        }
+        onKnown(true, mayBeOwn);
+    };
+    const boost::optional<UnsentExecutions::UnheardSend> unheard = UnsentExecutions::unheardSend(executionId);
+    if (!unheard) {
+        hold(false);
+        return;
+    }
+    // A send of this phone's went and no acceptance was heard (a link dropped after the server took it, say): the
+    // server's copy tells whether the completion is that send's.
+    const SignedInAccount asked(settings);
+    const UnsentExecutions::UnheardSend send = *unheard;
+    api->getExecution(
+        executionId,
+        [asked, executionId, listedCompletion, send, onKnown, onError, hold](const ReserveData &copy) {
+            if (!asked.isCurrent()) {
+                onError(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
+                return;
+            }
+            if (!holdsOnly(copy, send.answers)) {
+                // Whatever became of that send, the server holds other answers over it now.
+                if (!UnsentExecutions::forgetUnheardSend(executionId))
+                    qWarning() << "The unheard send of execution" << executionId << "was not forgotten";
+                hold(false);
+                return;
+            }
+            qInfo() << "The server's copy of queued execution" << executionId << "completed at" << listedCompletion
+                    << "is this phone's send of revision" << send.revision << ": what was written since goes";
+            if (!UnsentExecutions::recordAccepted(executionId, send.revision)
+                || !UnsentExecutions::recordOwnCompletion(executionId, listedCompletion)) {
+                onError(NetworkFailure(ProgressText::text("не удалось записать на устройстве, что сервер принял "
+                                                          "отправленные ответы"),
+                                       NetworkFailure::NotStored));
+                return;
+            }
+            onKnown(false, false);
+        },
+        [executionId, onError, hold](const NetworkFailure &failure) {
+            if (failure.isRefused()) {
+                // The copy cannot be compared: the answers may be this phone's own, and only the Send, which says so,
+                // sends them.
+                qWarning().noquote() << "The server did not give the copy of queued execution" << executionId << "("
+                                     << failure.text << "): held, its answers may be the phone's own";
+                hold(true);
                 return;
             }
             onError(failure);

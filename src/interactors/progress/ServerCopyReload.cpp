@@ -10,6 +10,7 @@
 #include "model/content/answers/AnsweredComponentData.h"
 #include "network/ApiRepository.h"
 #include "storage/dao/SqlTransaction.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -43,6 +44,30 @@ QString ServerCopyReload::replacingText(int executionId)
         .arg(executionId);
 }
 
+QString ServerCopyReload::overUnsentText(int executionId)
+{
+    return ProgressText::text("На сервере более новые ответы по заданию №%1, принятые, когда на устройстве были "
+                              "неотправленные ответы: их не соединить, поэтому отправляются ответы устройства, и они "
+                              "заменят ответы сервера.")
+        .arg(executionId);
+}
+
+QString ServerCopyReload::mayBeOwnText(int executionId)
+{
+    return ProgressText::text("На сервере ответы по заданию №%1, принятые, когда на устройстве были неотправленные "
+                              "ответы; это могут быть и ответы, отправленные с этого устройства, когда связь "
+                              "прервалась. Их не соединить, поэтому отправляются ответы устройства, и они заменят "
+                              "ответы сервера.")
+        .arg(executionId);
+}
+
+QString ServerCopyReload::blockedText(int executionId, const NewerServerCopies::Standing &standing)
+{
+    if (!standing.overUnsent)
+        return replacingText(executionId);
+    return UnsentExecutions::unheardSend(executionId) ? mayBeOwnText(executionId) : overUnsentText(executionId);
+}
+
 QString ServerCopyReload::failedText(int executionId, const QString &reason)
 {
     return ProgressText::text("Ответы не отправлены: на сервере более новые ответы по заданию №%1, загрузить их не "
@@ -68,7 +93,7 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
 {
     const NewerServerCopies::Standing standing = standingOf(executionId);
     if (standing.kind != NewerServerCopies::Standing::Kind::Reloadable) {
-        error(NetworkFailure(replacingText(executionId), NetworkFailure::Unsendable));
+        error(NetworkFailure(blockedText(executionId, standing), NetworkFailure::Unsendable));
         return;
     }
     // The page's answers as stored now: they go over the server's copy once it is stored.

@@ -50,6 +50,16 @@ public:
      * wrote since cannot be joined to them.
      */
     static QString replacingText(int executionId);
+    /**
+     * What the inspector is told when the Send sends the phone's answers over the server's newer ones for the cause
+     * the standing names: what the phone wrote since cannot be joined to them, or the phone held answers not sent
+     * when it learned of them (which may be those of its own send whose reply never came).
+     */
+    static QString blockedText(int executionId, const NewerServerCopies::Standing &standing);
+    /** What blockedText tells where the phone held answers not sent when it learned of the server's newer ones. */
+    static QString overUnsentText(int executionId);
+    /** The same where those may be the answers of this phone's own send whose reply never came. */
+    static QString mayBeOwnText(int executionId);
     /** What the inspector is told when the server's newer answers lack the instances of the chains the page wrote to. */
     static QString instanceGoneText(int executionId, const QStringList &chains);
     /** What the inspector is told when loading the newer answers failed with the text. */

@@ -752,7 +752,8 @@ bool TaskProgressInteractor::isControlPerson() const
     return agent && agent->accountType == QLatin1String("control_person");
 }
 
-void TaskProgressInteractor::checkQueuedSend(int executionId, const std::function<void(bool held)> &onKnown,
+void TaskProgressInteractor::checkQueuedSend(int executionId,
+                                             const std::function<void(bool held, bool mayBeOwn)> &onKnown,
                                              const ErrorCallback &onError)
 {
     m_queuedSendCheck->check(executionId, onKnown, onError);

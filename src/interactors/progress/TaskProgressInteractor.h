@@ -188,9 +188,11 @@ public:
     void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
     /**
      * Before the queue sends the execution: whether the server took answers for it since this phone took the content;
-     * where it did, the execution is held for the inspector's Send (QueuedSendCheck::check).
+     * where it did, the execution is held for the inspector's Send (QueuedSendCheck::check); mayBeOwn where those
+     * answers could not be told from the phone's own send whose reply never came.
      */
-    void checkQueuedSend(int executionId, const std::function<void(bool held)> &onKnown, const ErrorCallback &onError);
+    void checkQueuedSend(int executionId, const std::function<void(bool held, bool mayBeOwn)> &onKnown,
+                         const ErrorCallback &onError);
 
     // Opening and restoring
     /** What the page shows when the engine's own writes (chains, conditions' results) were not stored. */

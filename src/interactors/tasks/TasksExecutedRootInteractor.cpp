@@ -55,17 +55,36 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                         qWarning() << "The executions the server lists as done were not acknowledged";
                     const QList<int> holding = UnsentWorkGate::holdingUnsent(ids);
                     QStringList newerOverUnsent;
+                    QStringList mayBeOwn;
                     for (const TaskItem &task : executed) {
                         if (holding.contains(task.executionId)) {
                             qInfo() << "Task" << task.executionId << "closed on the server holds unsent answers";
-                            // Completed later than the phone knows of: another phone's send, taken after this phone
-                            // took the content. What the phone wrote since cannot be told apart from what it took,
-                            // so its answers wait for the screen's Send, which says they replace the server's; the
-                            // completion is kept, so this is told once.
-                            if (task.completionTime > 0
-                                && task.completionTime > UnsentExecutions::knownCompletion(task.executionId)) {
-                                if (UnsentExecutions::holdForNewerCopy(task.executionId, task.completionTime)) {
-                                    newerOverUnsent << UnsentWorkGate::taskName(task);
+                            // Completed later than the phone knows the server took from it: another phone's send,
+                            // taken after this phone took the content. What the phone wrote since cannot be told
+                            // apart from what it took, so its answers wait for the screen's Send, which says they
+                            // replace the server's; the completion held for is kept, so this is told once. A send
+                            // of the phone's own whose reply never came may be that completion: a queued one stays
+                            // queued, for the queue asks the server's copy, and a Send meanwhile meets the copy as
+                            // newer.
+                            const bool newer = task.completionTime > 0
+                                && task.completionTime > UnsentExecutions::knownCompletion(task.executionId);
+                            const bool unheard = newer && UnsentExecutions::unheardSend(task.executionId);
+                            if (unheard
+                                && UnsentExecutions::waitingOf(task.executionId).waiting
+                                    == UnsentExecutions::Waiting::ForNetwork) {
+                                if (!NewerServerCopies::recordNewerOverUnsent(task.executionId))
+                                    qWarning() << "Execution" << task.executionId
+                                               << "was not recorded as newer on the server over its unsent answers";
+                                toldClosed->insert(task.executionId);
+                                continue;
+                            }
+                            bool fresh = false;
+                            if (newer) {
+                                if (UnsentExecutions::holdForNewerCopy(task.executionId, task.completionTime, &fresh)) {
+                                    if (fresh && unheard)
+                                        mayBeOwn << UnsentWorkGate::taskName(task);
+                                    else if (fresh)
+                                        newerOverUnsent << UnsentWorkGate::taskName(task);
                                     toldClosed->insert(task.executionId);
                                     continue;
                                 }
@@ -81,16 +100,13 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                         }
                         tasks.append(task);
                     }
-                    // A completion later than the phone knows of: the server holds the task newer than the
-                    // content it took, unless it took it since the completion was listed to it (a copy of the same
-                    // then). The row knows the last completion listed, or this phone's own accepted send: one no
-                    // later is that send or one it replaced. Recorded before the rows: a list not stored finds the
-                    // completion unknown again.
+                    // A completion later than the phone knows the server took from it (its own accepted send, or
+                    // the content it took): the server holds the task newer than the content the phone holds.
+                    // Recorded before the rows; what the rows show of the completion decides nothing.
                     QList<int> newer;
                     for (const TaskItem &task : qAsConst(tasks)) {
-                        const QList<TaskItem> stored = taskRepository->getTasksByExecutionId(task.executionId);
-                        if (task.completionTime > 0 && !stored.isEmpty()
-                            && stored.first().completionTime < task.completionTime)
+                        if (task.completionTime > 0
+                            && task.completionTime > UnsentExecutions::knownCompletion(task.executionId))
                             newer.append(task.executionId);
                     }
                     const bool recorded = NewerServerCopies::recordListedNewer(newer);
@@ -110,6 +126,8 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     }
                     if (!newerOverUnsent.isEmpty() && told)
                         told(UnsentExecutions::newerOverUnsentText(newerOverUnsent));
+                    if (!mayBeOwn.isEmpty() && told)
+                        told(UnsentExecutions::mayBeOwnOverUnsentText(mayBeOwn));
                     if (!untold.isEmpty() && told)
                         told(UnsentExecutions::closedWithUnsentText(untold));
                     if (success)

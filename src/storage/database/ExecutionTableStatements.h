@@ -629,6 +629,20 @@ inline const QString newerservercopyinstance = QStringLiteral(
     "uuids\tTEXT NOT NULL, "
     "PRIMARY KEY(executionId, chainId, answeredPosition));");
 
+// Added by the twenty-fourth migration: what the phone knows the server took from it of each execution: the server's
+// time of its latest accepted send, or the latest completion the server listed before the phone took the content
+// (completion); the latest completion listed later than that for which the execution's unsent work was held
+// (heldAt); and the answers of its latest send whose acceptance was not heard, by their uuids and end times
+// (sentRevision, sentAnswers; NULL when none), by which the phone tells its own send on the server's copy.
+inline const QString knowncompletion = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS knowncompletion ("
+    "executionId\tINTEGER NOT NULL, "
+    "completion\tBIGINT NOT NULL DEFAULT 0, "
+    "heldAt\tBIGINT NOT NULL DEFAULT 0, "
+    "sentRevision\tINTEGER, "
+    "sentAnswers\tTEXT, "
+    "PRIMARY KEY(executionId));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

@@ -10,6 +10,7 @@
 #include "storage/database/Migration_HeldConferenceAnswers.h"
 #include "storage/database/Migration_HeldExecutions.h"
 #include "storage/database/Migration_KeptShownValues.h"
+#include "storage/database/Migration_KnownCompletions.h"
 #include "storage/database/Migration_LandedGrantsTakenBack.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
@@ -59,6 +60,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopies),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyFiles),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyInstances),
+    QSharedPointer<MigrationInterface>(new Migration_KnownCompletions),
 };
 
 namespace {

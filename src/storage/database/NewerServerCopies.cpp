@@ -296,7 +296,8 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
         return standing;
     QSqlQuery query;
     if (!execBound(query,
-                   QStringLiteral("SELECT revision = %1 FROM newerservercopy WHERE executionId = :id").arg(currentRevision),
+                   QStringLiteral("SELECT revision = %1, revision FROM newerservercopy WHERE executionId = :id")
+                       .arg(currentRevision),
                    {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})) {
         standing.kind = Standing::Kind::Blocked;
         return standing;
@@ -305,6 +306,7 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
         return standing;
     if (!query.value(0).toBool()) {
         standing.kind = Standing::Kind::Blocked;
+        standing.overUnsent = query.value(1).toLongLong() < 0;
         return standing;
     }
     QSqlQuery answers;

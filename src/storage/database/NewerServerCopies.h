@@ -53,6 +53,8 @@ public:
             Blocked,
         };
         Kind kind = Kind::None;
+        /** Blocked for the phone held work not sent when the lists or the queue learned the server's copy newer. */
+        bool overUnsent = false;
         QList<ComponentIdItem> pageAnswers;
         /**
          * The server's ids of the files the page took out of those answers, by component: a file row's once the

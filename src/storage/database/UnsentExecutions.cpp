@@ -2,6 +2,8 @@
 
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/KeptShownValues.h"
+#include "storage/database/MigrationManager.h"
+#include "storage/database/Migration_KnownCompletions.h"
 #include "storage/database/NewerServerCopies.h"
 
 #include <QCoreApplication>
@@ -143,12 +145,48 @@ bool storeTaken(int executionId, const QString &revisionExpression, const boost:
     return true;
 }
 
-/** The completion the phone knows of the execution's task becomes the time given, never an earlier one. */
-bool raiseCompletion(int executionId, qint64 at)
+// A schema an update has not reached yet (a start without space left it so) keeps what the phone knows in the task
+// row, as the release before did.
+bool keepsKnownCompletions()
+{
+    return MigrationManager::currentVersion() >= Migration_KnownCompletions().version();
+}
+
+/** On a schema behind: the completion the task row holds becomes the time given, never an earlier one. */
+bool raiseRowCompletion(int executionId, qint64 at)
 {
     return execBound(QStringLiteral("UPDATE taskdbitem SET completionTime = :at WHERE executionId = :id "
                                     "AND COALESCE(completionTime, 0) < :at"),
                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), at}});
+}
+
+/** What the phone knows the server took from it becomes the time given, never an earlier one. */
+bool raiseKnown(int executionId, qint64 at)
+{
+    if (!keepsKnownCompletions())
+        return raiseRowCompletion(executionId, at);
+    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, completion) VALUES (:id, :at) "
+                                    "ON CONFLICT(executionId) DO UPDATE SET completion = "
+                                    "max(completion, excluded.completion)"),
+                     {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), at}});
+}
+
+/** The send of the revision, or an earlier one, is heard of: its answers no longer wait to be told apart. */
+// A record that knows nothing is no record: the execution's row goes, as it was before anything was known.
+bool dropEmptyRecord(int executionId)
+{
+    return execBound(QStringLiteral("DELETE FROM knowncompletion WHERE executionId = :id AND completion = 0 "
+                                    "AND heldAt = 0 AND sentRevision IS NULL"),
+                     {{QStringLiteral(":id"), executionId}});
+}
+
+bool forgetUnheardUpTo(int executionId, qint64 revision)
+{
+    return !keepsKnownCompletions()
+        || (execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
+                                     "WHERE executionId = :id AND sentRevision <= :revision"),
+                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":revision"), revision}})
+            && dropEmptyRecord(executionId));
 }
 
 } // namespace
@@ -204,15 +242,17 @@ bool UnsentExecutions::recordAccepted(int executionId, qint64 revision, const bo
                      {{QStringLiteral(":id"), executionId}})
         && execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
-        && (!serverTime || raiseCompletion(executionId, *serverTime)) && NewerServerCopies::forget(executionId)
-        && transaction.commit();
+        && (!serverTime || raiseKnown(executionId, *serverTime)) && forgetUnheardUpTo(executionId, revision)
+        && NewerServerCopies::forget(executionId) && transaction.commit();
 }
 
 qint64 UnsentExecutions::knownCompletion(int executionId)
 {
     qint64 completion = 0;
-    if (!readInt(QStringLiteral("SELECT COALESCE(MAX(completionTime), 0) FROM taskdbitem WHERE executionId = :id"),
-                 executionId, &completion))
+    const QString statement = keepsKnownCompletions()
+        ? QStringLiteral("SELECT COALESCE((SELECT completion FROM knowncompletion WHERE executionId = :id), 0)")
+        : QStringLiteral("SELECT COALESCE(MAX(completionTime), 0) FROM taskdbitem WHERE executionId = :id");
+    if (!readInt(statement, executionId, &completion))
         return 0;
     return completion;
 }
@@ -220,16 +260,94 @@ qint64 UnsentExecutions::knownCompletion(int executionId)
 bool UnsentExecutions::recordOwnCompletion(int executionId, qint64 listedCompletion)
 {
     SqlTransaction transaction;
-    return raiseCompletion(executionId, listedCompletion) && transaction.commit();
+    return raiseKnown(executionId, listedCompletion) && transaction.commit();
 }
 
-bool UnsentExecutions::holdForNewerCopy(int executionId, qint64 listedCompletion)
+bool UnsentExecutions::recordTakenContent(int executionId)
+{
+    if (!keepsKnownCompletions())
+        return true;
+    // The content is the server's as it is now: nothing the server had listed before it came is news about it.
+    SqlTransaction transaction;
+    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, completion) SELECT :id, c FROM "
+                                    "(SELECT COALESCE(MAX(completionTime), 0) AS c FROM taskdbitem WHERE executionId = "
+                                    ":of) WHERE c > 0 ON CONFLICT(executionId) DO UPDATE SET completion = "
+                                    "max(completion, excluded.completion)"),
+                     {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})
+        && transaction.commit();
+}
+
+bool UnsentExecutions::recordUnheardSend(int executionId, qint64 revision, const QStringList &answers)
+{
+    if (!keepsKnownCompletions())
+        return true;
+    SqlTransaction transaction;
+    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, sentRevision, sentAnswers) VALUES (:id, "
+                                    ":revision, :answers) ON CONFLICT(executionId) DO UPDATE SET sentRevision = "
+                                    "excluded.sentRevision, sentAnswers = excluded.sentAnswers"),
+                     {{QStringLiteral(":id"), executionId},
+                      {QStringLiteral(":revision"), revision},
+                      {QStringLiteral(":answers"), answers.join(QLatin1Char('\n'))}})
+        && transaction.commit();
+}
+
+boost::optional<UnsentExecutions::UnheardSend> UnsentExecutions::unheardSend(int executionId)
+{
+    if (!keepsKnownCompletions())
+        return boost::none;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT sentRevision, sentAnswers FROM knowncompletion WHERE executionId = :id "
+                                 "AND sentRevision IS NOT NULL"));
+    query.bindValue(QStringLiteral(":id"), executionId);
+    if (!query.exec()) {
+        qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
+        return boost::none;
+    }
+    if (!query.next())
+        return boost::none;
+    UnheardSend send;
+    send.revision = query.value(0).toLongLong();
+    send.answers = query.value(1).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return send;
+}
+
+bool UnsentExecutions::forgetUnheardSend(int executionId)
+{
+    if (!keepsKnownCompletions())
+        return true;
+    SqlTransaction transaction;
+    return execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
+                                    "WHERE executionId = :id"),
+                     {{QStringLiteral(":id"), executionId}})
+        && dropEmptyRecord(executionId) && transaction.commit();
+}
+
+bool UnsentExecutions::holdForNewerCopy(int executionId, qint64 listedCompletion, bool *fresh)
 {
     SqlTransaction transaction;
     const QVariantMap id{{QStringLiteral(":id"), executionId}};
-    return execBound(QStringLiteral("UPDATE executiondata SET isReadyToSend = 0 WHERE id = :id"), id)
-        && raiseCompletion(executionId, listedCompletion)
-        && NewerServerCopies::recordNewerOverUnsent(executionId) && transaction.commit();
+    qint64 heldAt = 0;
+    const bool kept = keepsKnownCompletions();
+    const QString heldAtStatement = kept
+        ? QStringLiteral("SELECT COALESCE((SELECT heldAt FROM knowncompletion WHERE executionId = :id), 0)")
+        : QStringLiteral("SELECT COALESCE(MAX(completionTime), 0) FROM taskdbitem WHERE executionId = :id");
+    if (!readInt(heldAtStatement, executionId, &heldAt))
+        return false;
+    // What the phone knows the server took stays: only the hold remembers the completion, so that it is told once.
+    const bool held = execBound(QStringLiteral("UPDATE executiondata SET isReadyToSend = 0 WHERE id = :id"), id)
+        && (kept
+                ? execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, heldAt) VALUES (:id, :at) "
+                                           "ON CONFLICT(executionId) DO UPDATE SET heldAt = max(heldAt, excluded.heldAt)"),
+                            {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), listedCompletion}})
+                : raiseRowCompletion(executionId, listedCompletion))
+        // Known newer already with every write since followed, it stays so: the Send loads the server's copy as it
+        // is then, the latest send on it included, and joins what the page wrote.
+        && (NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Reloadable
+            || NewerServerCopies::recordNewerOverUnsent(executionId))
+        && transaction.commit();
+    if (held && fresh)
+        *fresh = listedCompletion > heldAt;
+    return held;
 }
 
 boost::optional<QHash<int, UnsentExecutions::WaitingWork>> UnsentExecutions::waitingWork()
@@ -500,6 +618,21 @@ QString UnsentExecutions::newerOverUnsentText(const QStringList &names)
                                              "задание было загружено на телефон, а ваши ответы по нему не "
                                              "отправлены. Они сохранены на телефоне и сами не отправятся: откройте "
                                              "задание и нажмите «Отправить», ответы телефона заменят ответы сервера.")
+                     .arg(name);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString UnsentExecutions::mayBeOwnOverUnsentText(const QStringList &names)
+{
+    QStringList lines;
+    for (const QString &name : names)
+        lines << QCoreApplication::translate("UnsentExecutions",
+                                             "Задание %1: на сервере ответы, принятые после того, как задание было "
+                                             "загружено на телефон. Это могут быть ответы, отправленные с этого "
+                                             "телефона, когда связь прервалась, а могут быть ответы другого "
+                                             "устройства. Ответы телефона сохранены на телефоне и сами не отправятся: "
+                                             "откройте задание и нажмите «Отправить», ответы телефона заменят ответы "
+                                             "сервера.")
                      .arg(name);
     return lines.join(QLatin1Char('\n'));
 }

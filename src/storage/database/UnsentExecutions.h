@@ -125,34 +125,63 @@ public:
     [[nodiscard]] static bool recordListedDone(const QList<QPair<int, int>> &executionTasks);
 
     /**
-     * An accepted reply acknowledged the execution as it was at the revision: it is what the server holds, newer than
-     * anything known of it before, and completed no later than the reply's serverTime, the server's own clock when it
-     * answered (the lists name completions in that clock). Where the reply named no time the completion stays as it
-     * was: the phone's clock is not the server's, and the completion the server lists for the send is recorded with
-     * recordOwnCompletion once it is asked.
+     * An accepted reply acknowledged the execution as it was at the revision, whatever was written since: it is what
+     * the server holds, newer than anything known of it before, and completed no later than the reply's serverTime,
+     * the server's own clock when it answered (the lists name completions in that clock), which becomes what the phone
+     * knows the server took from it. Where the reply named no time what the phone knows stays as it was: the phone's
+     * clock is not the server's, and the completion the server lists for the send is recorded with recordOwnCompletion
+     * once it is asked. A send of the revision or an earlier one no longer waits to be heard of.
      */
     [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision,
                                              const boost::optional<qint64> &serverTime = boost::none);
 
     /**
-     * The latest completion the phone knows the server listed for the execution's task, or the one of this phone's own
-     * accepted send (the server's clock); 0 when none is known or the rows cannot be read.
+     * What the phone knows the server took from it of the execution, in the server's clock: the time of its latest
+     * accepted send, or the completion the server had listed when the phone took the content; 0 when none is known or
+     * it cannot be read. The lists and the task's page, which write the task row, never move it: the server holds
+     * newer answers only where it lists a completion later than this.
      */
     static qint64 knownCompletion(int executionId);
 
     /**
-     * The server lists, right after accepting this phone's send whose reply named no time, the task completed at the
-     * time given: it is this send's, no news. Whether it was stored.
+     * The server lists, right after accepting this phone's send whose reply named no time, or where its copy holds the
+     * answers of a send whose reply never came, the task completed at the time given: it is this phone's send, no
+     * news. Whether it was stored.
      */
     [[nodiscard]] static bool recordOwnCompletion(int executionId, qint64 listedCompletion);
 
     /**
-     * The server lists the execution's task completed at a time later than the phone knew, while the phone holds work
-     * for it not sent: that work no longer goes by itself. In one write its ready mark goes (it waits for the
-     * inspector's Send, which meets the server's copy as newer), the completion becomes known (it is news once) and
-     * the server's copy is recorded as newer. Whether it was all stored.
+     * The phone took the server's content of the execution: the completion the server had listed for its task before
+     * the content came (the task row's) is no news about it. Part of the caller's transaction when one is open.
      */
-    [[nodiscard]] static bool holdForNewerCopy(int executionId, qint64 listedCompletion);
+    [[nodiscard]] static bool recordTakenContent(int executionId);
+
+    /** A send of the execution whose acceptance was not heard: the revision of its body and its answers' marks. */
+    struct UnheardSend
+    {
+        qint64 revision = 0;
+        /** One "<uuid> <end time>" per answer the body gives, as the server gives them back on its copy. */
+        QStringList answers;
+    };
+
+    /**
+     * A body built from the revision goes to the server with these answers' marks: until an accepted reply is heard of
+     * it, a copy of the server's that holds them is told as this phone's own. Whether it was stored.
+     */
+    [[nodiscard]] static bool recordUnheardSend(int executionId, qint64 revision, const QStringList &answers);
+    /** The latest send of the execution whose acceptance was not heard; none when every one was, or unreadable. */
+    static boost::optional<UnheardSend> unheardSend(int executionId);
+    /** The server's copy holds other answers than the unheard send's: it is no longer told apart. */
+    [[nodiscard]] static bool forgetUnheardSend(int executionId);
+
+    /**
+     * The server lists the execution's task completed at a time later than the phone knows it took, while the phone
+     * holds work for it not sent: that work no longer goes by itself. In one write its ready mark goes (it waits for
+     * the inspector's Send, which meets the server's copy as newer) and the server's copy is recorded as newer over
+     * unsent work; what the phone knows the server took stays as it was. fresh tells whether the completion is later
+     * than any it was held for before (and is to be told). Whether it was all stored.
+     */
+    [[nodiscard]] static bool holdForNewerCopy(int executionId, qint64 listedCompletion, bool *fresh = nullptr);
 
     /**
      * Rows were just written that derive from what the server gave or the execution holds (a build on opening,
@@ -189,4 +218,9 @@ public:
      * them, while the phone holds answers of its own not sent.
      */
     static QString newerOverUnsentText(const QStringList &names);
+    /**
+     * The same where what the server took could not be told from a send of this phone's whose reply never came: they
+     * may be the phone's own.
+     */
+    static QString mayBeOwnOverUnsentText(const QStringList &names);
 };

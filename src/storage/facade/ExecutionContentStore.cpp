@@ -110,7 +110,8 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCo
         // The rows removed were the server's already: the execution stays what the server holds.
         && (!outcome.taken || UnsentExecutions::keepTaken(executionId, before))
         // What the phone holds is the server's copy now: nothing newer is known of it.
-        && (!outcome.taken || NewerServerCopies::forget(executionId));
+        && (!outcome.taken || NewerServerCopies::forget(executionId))
+        && (!outcome.taken || UnsentExecutions::recordTakenContent(executionId));
     if (written && transaction.commit()) {
         if (copy)
             *copy = outcome;

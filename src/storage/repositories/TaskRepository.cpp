@@ -39,8 +39,8 @@ bool TaskRepository::saveTasks(const QList<TaskItem> &tasks)
             row.executionId = executions.first().id;
     }
 
-    // The row knows the latest completion the server listed, or this phone's own accepted send: a list asked before
-    // that send and answered after it names an older one, which would make the phone's own send news again.
+    // The row shows the latest completion the server listed: a list asked before another and answered after it names
+    // an older one. What the phone knows the server took from it is kept apart (UnsentExecutions::knownCompletion).
     for (TaskDbItem &row : rows) {
         for (const TaskDbItem &stored : m_database->taskDao()->taskByExecutionId(row.executionId))
             row.completionTime = qMax(row.completionTime, stored.completionTime);

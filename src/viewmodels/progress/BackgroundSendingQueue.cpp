@@ -279,7 +279,7 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
     // at a start, at a sign-in and when the network comes back alike.
     m_progressInteractor->checkQueuedSend(
         executionId,
-        [guard, queue, runId, executions, index, failed, executionId, sent, notSent](bool held) {
+        [guard, queue, runId, executions, index, failed, executionId, sent, notSent](bool held, bool mayBeOwn) {
             if (!guard)
                 return;
             if (!queue->isRunCurrent(runId)) {
@@ -289,8 +289,9 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             if (!held)
                 return queue->sendQueuedExecution(executionId, 2, sent, notSent);
             queue->endQueueStep(runId);
-            queue->m_infoConnectionsModel->showWarningMessageUi(
-                newerOnServerText(queue->m_progressInteractor->storedExecutionName(executionId)));
+            const QString name = queue->m_progressInteractor->storedExecutionName(executionId);
+            queue->m_infoConnectionsModel->showWarningMessageUi(mayBeOwn ? mayBeOwnOnServerText(name)
+                                                                         : newerOnServerText(name));
             emit guard->executionsToSendChanged(executions.size() - index - 1);
             queue->sendNextExecution(runId, executions, index + 1, failed);
         },
@@ -306,6 +307,16 @@ QString BackgroundSendingQueue::newerOnServerText(const QString &name)
                                      "принятые после того, как задание было загружено на телефон. Ответы телефона "
                                      "сохранены на устройстве и сами не отправятся: откройте задание и нажмите "
                                      "«Отправить».")
+        .arg(name);
+}
+
+QString BackgroundSendingQueue::mayBeOwnOnServerText(const QString &name)
+{
+    return TaskProgressViewModel::tr("Отложенное задание %1 не отправлено: на сервере ответы по нему, принятые после "
+                                     "того, как задание было загружено на телефон. Это могут быть ответы, отправленные "
+                                     "с этого телефона, когда связь прервалась, а могут быть ответы другого "
+                                     "устройства. Ответы телефона сохранены на устройстве и сами не отправятся: "
+                                     "откройте задание и нажмите «Отправить».")
         .arg(name);
 }
 

@@ -68,6 +68,11 @@ public:
      * phone took it: held for the screen's Send.
      */
     static QString newerOnServerText(const QString &name);
+    /**
+     * The same where the server's copy could not be told from the answers of this phone's send whose reply never
+     * came: they may be its own.
+     */
+    static QString mayBeOwnOnServerText(const QString &name);
     /** What the inspector is told, once, of an execution held for a failure of the phone's own. */
     static QString heldText(const QString &name, const QString &reason);
 

@@ -346,7 +346,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     // reopening told.
     if (newer.kind == NewerServerCopies::Standing::Kind::Blocked) {
         qWarning() << "Execution" << *open << "is newer on the server and was written to otherwise: its rows go";
-        m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::replacingText(*open));
+        m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::blockedText(*open, newer));
         sendShownAnswers(isCallActive);
         return;
     }
