@@ -175,6 +175,10 @@ QList<MediaRoad> mediaRoads()
         {QStringLiteral("server's copy joined"), {QStringLiteral("ServerCopyReload::reload")},
          QStringLiteral("JoinedCopyTest.cpp"),
          QStringLiteral("aRemovedRoomsPhotoLeavesTheDevice")},
+        {QStringLiteral("a file fetched again for an attachment deleted meanwhile"),
+         {QStringLiteral("BaseAttachmentComponentViewModel::fetchAgain")},
+         QStringLiteral("CorrectedFilesTest.cpp"),
+         QStringLiteral("aNewFileOfACorrectionOutlivesTheOldOnesDelete")},
         {QStringLiteral("rejection"), {QStringLiteral("RejectionReasonInteractor::dropExecutionProgress")},
          QStringLiteral("UnsentWorkRoadsTest.cpp"),
          QStringLiteral("noRoadClosesUnsentWork")},
@@ -355,8 +359,8 @@ private slots:
             });
         };
         TRY_VERIFY(fetched());
-        QEXPECT_FAIL("", "The executed list's opening stores the fetched file beside the phone's row, which the page "
-                         "still shows",
+        QEXPECT_FAIL("", "The opening fetches the file into the phone's own row, but a field already shown keeps the "
+                         "place the row named before until it is opened again",
                      Continue);
         QCOMPARE(MediaScene::bytesOf(scene.shownFile(0)), sentSaved);
         QCOMPARE(scene.uploaded().size(), 1);

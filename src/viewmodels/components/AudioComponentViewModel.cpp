@@ -265,7 +265,11 @@ QList<AttachmentItem> AudioComponentViewModel::presentAttachments()
 
 void AudioComponentViewModel::loadAttachments()
 {
-    const QStringList paths = presentPathsFetchingMissing();
+    measureAndShow(presentPathsFetchingMissing());
+}
+
+void AudioComponentViewModel::measureAndShow(const QStringList &paths)
+{
     const QPointer<AudioComponentViewModel> self(this);
     m_audioFilesDuration.computeAudioListDurationsMs(
         paths,
@@ -323,22 +327,7 @@ void AudioComponentViewModel::showMeasured()
 
 void AudioComponentViewModel::takeFetched(const AttachmentItem &, const QString &path)
 {
-    const QPointer<AudioComponentViewModel> self(this);
-    m_audioFilesDuration.computeAudioListDurationsMs(
-        {path},
-        [self, path](const AudioFilesDuration::Durations &durations) {
-            if (!self || self->tookNewerStoredRecord())
-                return;
-            self->m_audioDurations.insert(path, durations.value(path, 0));
-            self->showMeasured();
-        },
-        [self](const QString &message) {
-            if (!self)
-                return;
-            qWarning().noquote() << "Error when try compute audio duration" << message;
-            self->m_attachments = self->presentAttachments();
-            emit self->attachmentsCountChanged(self->attachmentsCount());
-        });
+    measureAndShow({path});
 }
 
 void AudioComponentViewModel::takeNotFetched(const AttachmentItem &)

@@ -77,6 +77,8 @@ private:
     QList<AttachmentItem> presentAttachments();
     /** The paths of the recordings on the device; those missing that the server gives are fetched again. */
     QStringList presentPathsFetchingMissing();
+    /** Measures the recordings at the paths, then shows them with their lengths (or unknown lengths on a failure). */
+    void measureAndShow(const QStringList &paths);
     /** Shows the present recordings with the lengths measured, and keeps the answer's limits as a derived write. */
     void showMeasured();
 
