@@ -1,15 +1,18 @@
 #include "../viewmodels/AttachmentFixture.h"
+#include "../viewmodels/InfoEvents.h"
 #include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
-#include "MetaCall.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
 
 #include "storage/settings/AccountSwitchSettings.h"
 #include "storage/settings/AgentSettings.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -59,6 +62,24 @@ QByteArray shotOf(int size)
     QByteArray comment("\xff\xfe", 2);
     comment.append(char((padding + 2) >> 8)).append(char((padding + 2) & 0xff)).append(QByteArray(padding, 'c'));
     return jpeg.insert(2, comment);
+}
+
+/** A photo of noise, which no JPEG makes small: its rotation needs more room than the disk has left. */
+QByteArray noisyJpeg(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            image.setPixel(x, y, state >> 8);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return jpeg;
 }
 
 /** The task's media on the small disk; the database stays where the fixture made it. */
@@ -207,6 +228,75 @@ private slots:
         QCOMPARE(field->property("attachmentsCount").toInt(), 1);
         QCOMPARE(fixture.storage()->getFileAttachments(5).value(0).fileUrl, path);
         QVERIFY(!MediaFiles::exifValue(path, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isEmpty());
+    }
+
+    void aPhotoRotatedOrAFileSavedOntoAFullDiskIsTold_data()
+    {
+        QTest::addColumn<bool>("rotation");
+        QTest::addColumn<qint64>("room");
+        for (const bool rotation : {true, false}) {
+            for (const qint64 room : {qint64(0), qint64(8 * 1024)}) {
+                QTest::addRow("%s, %s", rotation ? "a photo rotated" : "a received file saved",
+                              room == 0 ? "no room" : "too little room")
+                    << rotation << room;
+            }
+        }
+    }
+
+    /**
+     * A rotation writes the photo again, and a file the server sends is saved for the inspector to open. Onto a
+     * disk that cannot hold it the photo stays as it was, no file is saved or opened, and the page names the full
+     * disk; with room, the same step holds.
+     */
+    void aPhotoRotatedOrAFileSavedOntoAFullDiskIsTold()
+    {
+        QFETCH(bool, rotation);
+        QFETCH(qint64, room);
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("this machine cannot mount a small file system");
+        AttachmentFixture fixture;
+        MessageCatcher quiet;
+        SystemModel *model = fixture.parts.systemModel.get();
+        const QString saved = SystemModelParts::appFolder(QStandardPaths::DownloadLocation);
+        QVERIFY(QDir(saved).removeRecursively());
+        QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
+        QVERIFY(QFile::link(disk.path(), saved));
+        const QString photo = writeFile(QDir(disk.path()).filePath(QStringLiteral("turned.jpg")),
+                                        noisyJpeg(QSize(96, 64)));
+        const QByteArray before = contentOf(photo);
+        const QByteArray received = unitOf('r').repeated(overBuffer / piece);
+        QSignalSpy opened(model, &SystemModel::openFile);
+        const auto step = [&] {
+            if (rotation)
+                call(model, "rotate", {90.0, photo});
+            else
+                model->saveReceivedFile(QStringLiteral("report.pdf"), received);
+        };
+
+        QVERIFY(disk.fillLeaving(room));
+        step();
+        QCOMPARE(fixture.parts.errors(),
+                 QStringList{messageOf(2, rotation ? QStringLiteral("Фото не повёрнуто: на устройстве нет места. "
+                                                                   "Освободите место и повторите.")
+                                                   : QStringLiteral("Не удалось сохранить файл report.pdf: на "
+                                                                    "устройстве нет места. Освободите место и "
+                                                                    "повторите."))});
+        QCOMPARE(contentOf(photo), before);
+        QCOMPARE(filesUnder(disk.path()), (QStringList{QStringLiteral("filler"), QStringLiteral("turned.jpg")}));
+        QCOMPARE(opened.count(), 0);
+
+        disk.free();
+        fixture.parts.events.clear();
+        step();
+        QCOMPARE(fixture.parts.errors(), QStringList());
+        if (rotation) {
+            QVERIFY(contentOf(photo) != before);
+            QCOMPARE(QImage(photo).size(), QSize(64, 96));
+        } else {
+            QCOMPARE(opened.count(), 1);
+            QCOMPARE(contentOf(opened.first().first().toString()), received);
+        }
     }
 
     void aSignInFileTheDiskCannotHoldStaysAsItWas_data()
