@@ -64,13 +64,20 @@ private slots:
     void aPhotoTheDiskCannotHoldIsFetchedAtTheNextOpening_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("a photo under the write buffer") << 10 * 1024;
-        QTest::newRow("a photo over the write buffer") << 40 * 1024;
+        QTest::addColumn<bool>("nearlyFull");
+        for (const int size : {10 * 1024, 40 * 1024}) {
+            for (const bool nearlyFull : {false, true}) {
+                QTest::addRow("a photo %s the write buffer, %s", size < 16 * 1024 ? "under" : "over",
+                              nearlyFull ? "too little room" : "no room")
+                    << size << nearlyFull;
+            }
+        }
     }
 
     void aPhotoTheDiskCannotHoldIsFetchedAtTheNextOpening()
     {
         QFETCH(int, size);
+        QFETCH(bool, nearlyFull);
         SmallDisk disk;
         if (!disk.isMounted())
             QSKIP("this machine cannot mount a small file system");
@@ -94,7 +101,8 @@ private slots:
         };
         const QStringList rowsBefore = rowsOf701();
 
-        QVERIFY(disk.fill());
+        // Too little room holds all of the photo but its last page.
+        QVERIFY(disk.fillLeaving(nearlyFull ? (size - 1) / 4096 * 4096 : 0));
         const QList<TaskItem> rows = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId);
         QVERIFY(!rows.isEmpty());
         TaskModel *tasks = scene.models->taskModel();
@@ -107,7 +115,10 @@ private slots:
         QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::push);
         scene.told.clear();
         details->onClickedExecuteButton();
-        TRY_VERIFY(!scene.told.filter(QStringLiteral("на устройстве нет места")).isEmpty());
+        // The opening ends either way: the task open, or words.
+        TRY_VERIFY(pushed.count() > 0 || !scene.told.isEmpty());
+        QVERIFY2(!scene.told.filter(QStringLiteral("на устройстве нет места")).isEmpty(),
+                 qPrintable(scene.told.join(QLatin1String(" | "))));
         QVERIFY2(!scene.told.filter(QStringLiteral("Ошибка загрузки задачи")).isEmpty(),
                  qPrintable(scene.told.join(QLatin1String(" | "))));
         QCOMPARE(pushed.count(), 0);

@@ -85,18 +85,15 @@ private slots:
             int piece;
         } ways[] = {{"in one piece", Way::Pieces, overBuffer}, {"in 4 KB pieces", Way::Pieces, 4096},
                     {"whole", Way::Whole, 0}, {"as a copy", Way::Copy, 0}};
-        const struct
-        {
-            const char *name;
-            qint64 room;
-        } rooms[] = {{"no room", 0}, {"too little room", 8 * 1024}};
+
         for (const auto &size : sizes) {
             for (const auto &way : ways) {
-                for (const auto &room : rooms) {
+                // Too little room holds all but the last page: only the last buffered bytes do not fit.
+                for (const qint64 room : {qint64(0), qint64((size.size - 1) / 4096 * 4096)}) {
                     for (const bool old : {true, false}) {
-                        QTest::addRow("%s %s, %s, %s", size.name, way.name, room.name,
+                        QTest::addRow("%s %s, %s, %s", size.name, way.name, room == 0 ? "no room" : "too little room",
                                       old ? "over an old file" : "a new file")
-                            << size.size << way.way << way.piece << room.room << old;
+                            << size.size << way.way << way.piece << room << old;
                     }
                 }
             }

@@ -91,6 +91,12 @@ bool mediaOn(AttachmentFixture &fixture, const SmallDisk &disk)
 
 const QString noRoom = QStringLiteral("на устройстве нет места");
 
+/** Room for all but the last page of a file: what goes before the last buffered bytes fits. */
+qint64 tooLittleRoomFor(qint64 size)
+{
+    return (size - 1) / 4096 * 4096;
+}
+
 } // namespace
 
 class KeptFilesFaultsTest : public QObject
@@ -107,7 +113,7 @@ private slots:
         QTest::addColumn<qint64>("room");
         for (const int size : {underBuffer, overBuffer}) {
             for (const bool streamed : {false, true}) {
-                for (const qint64 room : {qint64(0), qint64(8 * 1024)}) {
+                for (const qint64 room : {qint64(0), tooLittleRoomFor(size)}) {
                     QTest::addRow("%d KB %s, %s", size / 1024, streamed ? "streamed in pieces" : "in one piece",
                                   room == 0 ? "no room" : "too little room")
                         << size << streamed << room;
@@ -152,7 +158,9 @@ private slots:
 
         QVERIFY(disk.fillLeaving(room));
         BaseAttachmentComponentViewModel *field = fixture.gallery();
-        TRY_COMPARE(field->property("unloadedAttachmentsCount").toInt(), 1);
+        // The fetch ends either way: with the field showing the photo not loaded, or the row naming a new place.
+        TRY_VERIFY(field->property("unloadedAttachmentsCount").toInt() == 1 || rowPath() != gone);
+        QCOMPARE(field->property("unloadedAttachmentsCount").toInt(), 1);
         QCOMPARE(field->property("attachmentsCount").toInt(), 0);
         QCOMPARE(rowPath(), gone);
         QCOMPARE(filesUnder(disk.path()), QStringList{QStringLiteral("filler")});
@@ -177,7 +185,7 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<qint64>("room");
         for (const int size : {underBuffer, overBuffer}) {
-            for (const qint64 room : {qint64(0), qint64(8 * 1024)}) {
+            for (const qint64 room : {qint64(0), tooLittleRoomFor(size)}) {
                 QTest::addRow("%s shot, %s", size == underBuffer ? "a small" : "a large",
                               room == 0 ? "no room" : "too little room")
                     << size << room;
