@@ -1,3 +1,4 @@
+#include "FolderTree.h"
 #include "NewerCopyFieldsScene.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
@@ -6,9 +7,7 @@
 #include "common/pages/InfoConnectionsModel.h"
 #include "storage/facade/LocalStorage.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
-#include "viewmodels/tasks/TaskModel.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -16,36 +15,10 @@ using namespace NewerCopyFields;
 
 namespace {
 
-/** Every file under the folder, by its path below it. */
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (entries.hasNext())
-        files << QDir(folder).relativeFilePath(entries.next());
-    files.sort();
-    return files;
-}
-
 /** The folder's files moved onto the disk, and the folder made a link to it: every path stays as it was. */
 bool moveOnto(const QString &folder, const QString &disk)
 {
-    for (const QString &file : filesUnder(folder)) {
-        const QString target = QDir(disk).filePath(file);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(QDir(folder).filePath(file), target))
-            return false;
-    }
-    return QDir(folder).removeRecursively() && QFile::link(disk, folder);
-}
-
-/** A photo with an EXIF block, padded with a comment segment to about the size. */
-QByteArray photoOf(int size)
-{
-    QByteArray jpeg = MediaFiles::jpegWithExif();
-    const int padding = std::max(0, size - jpeg.size() - 4);
-    QByteArray comment("\xff\xfe", 2);
-    comment.append(char((padding + 2) >> 8)).append(char((padding + 2) & 0xff)).append(QByteArray(padding, 'c'));
-    return jpeg.insert(2, comment);
+    return copyFolderTree(folder, disk) && QDir(folder).removeRecursively() && QFile::link(disk, folder);
 }
 
 } // namespace
@@ -87,7 +60,7 @@ private slots:
         QVERIFY(scene.addPhoto(103));
         QVERIFY(scene.sendAndTake());
         QVERIFY(scene.screen->leaveExecution());
-        const QByteArray photo = photoOf(size);
+        const QByteArray photo = MediaFiles::jpegWithExifOf(size);
         scene.held.serveFile(701, photo);
         QVERIFY(moveOnto(scene.fixture.data.filePath(QStringLiteral("media")), disk.path()));
         const QStringList before = filesUnder(disk.path());
@@ -103,15 +76,8 @@ private slots:
 
         // Too little room holds all of the photo but its last page.
         QVERIFY(disk.fillLeaving(nearlyFull ? (size - 1) / 4096 * 4096 : 0));
-        const QList<TaskItem> rows = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId);
-        QVERIFY(!rows.isEmpty());
-        TaskModel *tasks = scene.models->taskModel();
-        QVERIFY(tasks->selectTask(scene.executionId));
-        tasks->setCurrentTask(rows.first());
-        TaskDetailsViewModel *details = scene.models->taskDetailsViewModel();
-        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
-        details->loadTaskFromTaskModel();
-        TRY_VERIFY(ready.count() >= 1);
+        TaskDetailsViewModel *details = scene.detailsPage();
+        QVERIFY(details);
         QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::push);
         scene.told.clear();
         details->onClickedExecuteButton();

@@ -4,7 +4,6 @@
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
-#include "viewmodels/tasks/TaskModel.h"
 
 #include <QSignalSpy>
 
@@ -34,15 +33,8 @@ private slots:
         slow.body = MediaFiles::jpegWithExif();
         slow.held = true;
         scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.filePath(701), slow);
-        const QList<TaskItem> rows = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId);
-        QVERIFY(!rows.isEmpty());
-        TaskModel *tasks = scene.models->taskModel();
-        QVERIFY(tasks->selectTask(scene.executionId));
-        tasks->setCurrentTask(rows.first());
-        TaskDetailsViewModel *details = scene.models->taskDetailsViewModel();
-        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
-        details->loadTaskFromTaskModel();
-        TRY_VERIFY(ready.count() >= 1);
+        TaskDetailsViewModel *details = scene.detailsPage();
+        QVERIFY(details);
         QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::push);
         details->onClickedExecuteButton();
         TRY_VERIFY(scene.fixture.requestCount(QStringLiteral("GET"), scene.held.filePath(701)) >= 1);

@@ -2,6 +2,7 @@
 #include "../viewmodels/InfoEvents.h"
 #include "EventWait.h"
 #include "FakeDBusService.h"
+#include "FolderTree.h"
 #include "MessageCatcher.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
@@ -10,7 +11,6 @@
 #include "storage/settings/AgentSettings.h"
 
 #include <QBuffer>
-#include <QDirIterator>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,27 +41,6 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-/** Every file under the folder, by its path below it. */
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (entries.hasNext())
-        files << QDir(folder).relativeFilePath(entries.next());
-    files.sort();
-    return files;
-}
-
-/** A camera's shot with an EXIF block, padded with a comment segment to about the size. */
-QByteArray shotOf(int size)
-{
-    QByteArray jpeg = MediaFiles::jpegWithExif();
-    const int padding = std::max(0, size - jpeg.size() - 4);
-    QByteArray comment("\xff\xfe", 2);
-    comment.append(char((padding + 2) >> 8)).append(char((padding + 2) & 0xff)).append(QByteArray(padding, 'c'));
-    return jpeg.insert(2, comment);
 }
 
 /** A photo of noise, which no JPEG makes small: its rotation needs more room than the disk has left. */
@@ -211,7 +190,7 @@ private slots:
         QVERIFY(mediaOn(fixture, disk));
         BaseAttachmentComponentViewModel *field = fixture.gallery();
         call(field, "onCameraButtonClick");
-        const QByteArray shot = shotOf(size);
+        const QByteArray shot = MediaFiles::jpegWithExifOf(size);
         const QString path = writeFile(call(field, "photoPath").toString(), shot);
         QCOMPARE(contentOf(path), shot);
 

@@ -82,7 +82,7 @@ KeptFile::Outcome KeptFile::commit()
             qWarning() << "The short file" << m_path << "could not be removed";
         m_error = error;
         m_outcome = full ? NoRoom : Failed;
-        qWarning().noquote() << QStringLiteral("\"%1\" was not written whole: %2").arg(m_path, error);
+        qInfo().noquote() << QStringLiteral("\"%1\" was not written whole: %2").arg(m_path, error);
         return m_outcome;
     }
     return Written;
@@ -105,7 +105,8 @@ KeptFile::Outcome KeptFile::fail(const QString &error)
     m_error = error.isEmpty() ? QStringLiteral("Unknown error") : error;
     // The system says so; a write cut without words is a full disk when the volume has no room left.
     m_outcome = isLackOfSpaceText(m_error) || isVolumeFull(m_path) ? NoRoom : Failed;
-    qWarning().noquote() << QStringLiteral("\"%1\" could not be written: %2").arg(m_path, m_error);
+    // The caller tells the failure; this says why.
+    qInfo().noquote() << QStringLiteral("\"%1\" could not be written: %2").arg(m_path, m_error);
     return m_outcome;
 }
 

@@ -125,7 +125,11 @@ void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char
             result = TelvarionExifFailed;
         } else {
             // The photo is replaced only once the disk holds the whole of it.
-            const KeptFile::Outcome written = KeptFile::writeWhole(QFile::decodeName(outputFile), jpeg);
+            QString error;
+            const KeptFile::Outcome written = KeptFile::writeWhole(QFile::decodeName(outputFile), jpeg, &error);
+            if (written != KeptFile::Written)
+                qWarning().noquote() << QStringLiteral("'%1' could not be written: %2")
+                                            .arg(QFile::decodeName(outputFile), error);
             result = written == KeptFile::Written  ? TelvarionExifDone
                      : written == KeptFile::NoRoom ? TelvarionExifNoRoom
                                                    : TelvarionExifFailed;
