@@ -67,6 +67,12 @@ KeptFile::Outcome KeptFile::commit()
         cancel();
         return outcome;
     }
+    // Before the file takes the path's place: one the disk holds short leaves the old file where it was.
+    if (m_file.size() != m_written) {
+        const Outcome outcome = fail(QStringLiteral("%1 of %2 bytes reached the disk").arg(m_file.size()).arg(m_written));
+        cancel();
+        return outcome;
+    }
     if (!m_file.commit())
         return fail(m_file.errorString());
     // What the disk holds is the test: a file shorter than what was written is no file of it.
