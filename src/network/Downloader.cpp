@@ -1,12 +1,12 @@
 #include "Downloader.h"
 
+#include "common/utils/KeptFile.h"
 #include "network/NetworkText.h"
 #include "network/ReplyTimeout.h"
 #include "storage/settings/SignInSession.h"
 
 #include <QMetaEnum>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -25,8 +25,7 @@ struct Downloader::Target
     {
     }
 
-    QSaveFile file;
-    qint64 written = 0;
+    KeptFile file;
     /** The sign-in the download was asked under; 0 for none. */
     quint64 session = 0;
     /** Why the file cannot be written; the reply is then aborted and read no further. */
@@ -98,6 +97,14 @@ QString Downloader::failedDownloadText(int networkError, int status)
         .arg(status);
 }
 
+QString Downloader::notStoredText(const KeptFile &file)
+{
+    if (file.outcome() == KeptFile::NoRoom)
+        return tr("Файл \"%1\" не сохранен: на устройстве нет места. Освободите место и повторите.")
+            .arg(file.fileName());
+    return tr("Файл \"%1\" не сохранен").arg(file.fileName());
+}
+
 void Downloader::writeAvailable(QNetworkReply *reply, Target &target)
 {
     // Read whatever comes, so that the network goes on to the end; only a successful reply's body
@@ -105,27 +112,26 @@ void Downloader::writeAvailable(QNetworkReply *reply, Target &target)
     const QByteArray bytes = reply->read(reply->bytesAvailable());
     if (bytes.isEmpty() || !target.failure.isEmpty() || !isSuccess(reply))
         return;
-    if (!target.file.isOpen() && !target.file.open(QIODevice::WriteOnly)) {
+    if (!target.file.isOpen() && !target.file.open()) {
         // Told once, when the download ends.
-        target.failure = tr("Ошибка открытия файла на запись ") + target.file.fileName();
+        target.failure = target.file.outcome() == KeptFile::NoRoom
+            ? notStoredText(target.file)
+            : tr("Ошибка открытия файла на запись ") + target.file.fileName();
         reply->abort();
         return;
     }
-    if (target.file.write(bytes) != bytes.size()) {
-        target.failure = tr("Файл \"%1\" не сохранен").arg(target.file.fileName());
+    if (!target.file.write(bytes)) {
+        target.failure = notStoredText(target.file);
         reply->abort();
         return;
     }
-    target.written += bytes.size();
 }
 
 NetworkFailure Downloader::finish(QNetworkReply *reply, Target &target)
 {
     const auto fail = [&](const QString &message, NetworkFailure::Cause cause, const QString &detail = QString()) {
         // The target is left as it was, and the part that came goes now.
-        target.file.cancelWriting();
-        if (target.file.isOpen() && target.file.commit())
-            qWarning() << "A cancelled download was kept:" << target.file.fileName();
+        target.file.cancel();
         if (detail.isEmpty())
             qWarning().noquote() << message;
         else
@@ -137,7 +143,8 @@ NetworkFailure Downloader::finish(QNetworkReply *reply, Target &target)
         qWarning().noquote() << "A download asked under an ended sign-in is dropped:" << urlTextForLog(reply->url());
         return fail(SignInSession::changedText(), NetworkFailure::AccountChanged);
     }
-    // The file could not be written on the phone: no later download writes it either.
+    // The file could not be written on the phone: no later download writes it either, until the inspector frees
+    // space.
     if (!target.failure.isEmpty())
         return fail(target.failure, NetworkFailure::NotStored);
     if (!isSuccess(reply)) {
@@ -147,23 +154,24 @@ NetworkFailure Downloader::finish(QNetworkReply *reply, Target &target)
     writeAvailable(reply, target);
     if (!target.failure.isEmpty())
         return fail(target.failure, NetworkFailure::NotStored);
-    if (bodyCutShort(reply, target.written)) {
+    if (bodyCutShort(reply, target.file.written())) {
         // Told as Qt tells a drop it noticed, so that callers see one text for both.
         return fail(failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply)),
                     NetworkFailure::ConnectionLost, QStringLiteral("after %1 of %2 bytes")
-                        .arg(target.written)
+                        .arg(target.file.written())
                         .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()));
     }
-    if (target.written == 0) {
+    if (target.file.written() == 0) {
         // An empty document is no document.
         return fail(tr("Сервер вернул пустой файл"), NetworkFailure::Unreadable, target.file.fileName());
     }
     qInfo() << "File is downloaded succesfully";
-    qInfo().noquote() << QStringLiteral("%1 bytes is actually written").arg(target.written);
-    if (!target.file.commit()) {
-        const QString message = tr("Файл \"%1\" не сохранен").arg(target.file.fileName());
+    qInfo().noquote() << QStringLiteral("%1 bytes is actually written").arg(target.file.written());
+    // Taken for written only when the disk holds every byte: the caller's row names no short file.
+    if (target.file.commit() != KeptFile::Written) {
+        const QString message = notStoredText(target.file);
         qWarning() << message << target.file.errorString();
-        return NetworkFailure(message, NetworkFailure::NotStored);
+        return NetworkFailure(message, NetworkFailure::NotStored, httpStatus(reply));
     }
     qInfo().noquote() << QStringLiteral("File \"%1\" saved").arg(target.file.fileName());
     return NetworkFailure(QString(), NetworkFailure::Other);

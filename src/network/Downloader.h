@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class KeptFile;
 class SignInSession;
 
 /**
@@ -43,6 +44,8 @@ private:
     struct Target;
 
     static QString failedDownloadText(int networkError, int status);
+    /** What the inspector is told of a file the phone could not write; a full disk is named. */
+    static QString notStoredText(const KeptFile &file);
     /** Writes what the reply holds to the target, opened at the first bytes of a successful reply. */
     static void writeAvailable(QNetworkReply *reply, Target &target);
     /** The failure of a finished download, or one of an empty text once its file has taken its place. */

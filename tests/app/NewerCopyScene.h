@@ -187,6 +187,22 @@ struct NewerCopyScene
         showQuestion(0);
     }
 
+    /** The task's row as stored selected and its details page loaded, as the list's row shows it; null where not. */
+    TaskDetailsViewModel *detailsPage()
+    {
+        const QList<TaskItem> rows = fixture.root->taskRepository()->getTasksByExecutionId(executionId);
+        TaskModel *tasks = models->taskModel();
+        if (rows.isEmpty() || !tasks->selectTask(executionId))
+            return nullptr;
+        tasks->setCurrentTask(rows.first());
+        TaskDetailsViewModel *details = models->taskDetailsViewModel();
+        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
+        details->loadTaskFromTaskModel();
+        if (!QTest::qWaitFor([&] { return ready.count() >= 1; }, EventWait::limitMs))
+            return nullptr;
+        return details;
+    }
+
     /**
      * The task opened again as its list's row does: the row as stored selected, its details page loaded, and its
      * Execute pressed until the task's page opens; then its first question shown. False where a step did not hold.
@@ -194,15 +210,8 @@ struct NewerCopyScene
     bool reopenFromDetails()
     {
         screen->leaveExecution();
-        const QList<TaskItem> rows = fixture.root->taskRepository()->getTasksByExecutionId(executionId);
-        TaskModel *tasks = models->taskModel();
-        if (rows.isEmpty() || !tasks->selectTask(executionId))
-            return false;
-        tasks->setCurrentTask(rows.first());
-        TaskDetailsViewModel *details = models->taskDetailsViewModel();
-        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
-        details->loadTaskFromTaskModel();
-        if (!QTest::qWaitFor([&] { return ready.count() >= 1; }, EventWait::limitMs))
+        TaskDetailsViewModel *details = detailsPage();
+        if (!details)
             return false;
         QSignalSpy pushed(models->globalRouter(), &GlobalRouter::push);
         details->onClickedExecuteButton();

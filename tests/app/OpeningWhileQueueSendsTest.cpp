@@ -5,7 +5,6 @@
 #include "common/pages/InfoConnectionsModel.h"
 #include "storage/facade/LocalStorage.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
-#include "viewmodels/tasks/TaskModel.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -54,15 +53,8 @@ private slots:
         if (dropped)
             slow.dropAfter = 100;
         scene.fixture.server.setNextReply(QStringLiteral("GET"), scene.held.filePath(701), slow);
-        const QList<TaskItem> rows = scene.fixture.root->taskRepository()->getTasksByExecutionId(scene.executionId);
-        QVERIFY(!rows.isEmpty());
-        TaskModel *tasks = scene.models->taskModel();
-        QVERIFY(tasks->selectTask(scene.executionId));
-        tasks->setCurrentTask(rows.first());
-        TaskDetailsViewModel *details = scene.models->taskDetailsViewModel();
-        QSignalSpy ready(details, &TaskDetailsViewModel::readyToLoad);
-        details->loadTaskFromTaskModel();
-        TRY_VERIFY(ready.count() >= 1);
+        TaskDetailsViewModel *details = scene.detailsPage();
+        QVERIFY(details);
         QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::push);
         scene.told.clear();
         details->onClickedExecuteButton();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 /** Copies every file below the folder into the other, which is made: a phone's folders kept across a kill. */
 inline bool copyFolderTree(const QString &from, const QString &to)
@@ -19,4 +20,15 @@ inline bool copyFolderTree(const QString &from, const QString &to)
             return false;
     }
     return true;
+}
+
+/** Every file below the folder, by its path below it, in order. */
+inline QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files << QDir(folder).relativeFilePath(entries.next());
+    files.sort();
+    return files;
 }

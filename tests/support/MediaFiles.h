@@ -11,6 +11,7 @@
 
 #include <libexif/exif-data.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // Real media files made at test time: JPEG photos as the camera leaves them and PCM recordings.
@@ -44,6 +45,16 @@ inline QByteArray jpegWithExif(const QSize &size = QSize(16, 8), const QColor &c
     QByteArray jpeg = plainJpeg(size, colour);
     const int app0Length = (uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5));
     return jpeg.insert(4 + app0Length, segment);
+}
+
+/** A photo with an EXIF block, padded with a comment segment to about the size, as a camera's larger shot. */
+inline QByteArray jpegWithExifOf(int size)
+{
+    QByteArray jpeg = jpegWithExif();
+    const int padding = std::max(0, size - jpeg.size() - 4);
+    QByteArray comment("\xff\xfe", 2);
+    comment.append(char((padding + 2) >> 8)).append(char((padding + 2) & 0xff)).append(QByteArray(padding, 'c'));
+    return jpeg.insert(2, comment);
 }
 
 /** The value libexif reads for the tag, or a null text when the file has no such entry. */

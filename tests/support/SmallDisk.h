@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 /** A small file system of its own for the data folder, as a device whose storage can fill up. */
 class SmallDisk
 {
@@ -48,6 +50,14 @@ public:
         while (m_filler.write("f", 1) == 1) {
         }
         return true;
+    }
+    /** Takes every byte but about the given number (whole pages of the file system), as a nearly full phone. */
+    bool fillLeaving(qint64 bytes)
+    {
+        if (!fill())
+            return false;
+        m_filler.flush();
+        return m_filler.resize(std::max<qint64>(0, m_filler.size() - bytes));
     }
     /** Space again, as after the inspector deleted some files. */
     void free()

@@ -43,31 +43,42 @@ const ExifModule *exifModule()
     return &module;
 }
 
+/** The module's result as the program acts on it. */
+bool ended(int result, KeptFile::Outcome *why)
+{
+    if (why)
+        *why = result == TelvarionExifDone    ? KeptFile::Written
+               : result == TelvarionExifNoRoom ? KeptFile::NoRoom
+                                               : KeptFile::Failed;
+    return result == TelvarionExifDone;
+}
+
 } // namespace
 
 bool writeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const char *value,
-                  const QString &outputPath)
+                  const QString &outputPath, KeptFile::Outcome *why)
 {
     qInfo() << "Write tag:" << tagName << "to file:" << (outputPath.isEmpty() ? inputPath : outputPath);
     if (!value) {
         qWarning() << "No value to write for EXIF tag" << tagName;
-        return false;
+        return ended(TelvarionExifFailed, why);
     }
     const ExifModule *module = exifModule();
     if (!module)
-        return false;
+        return ended(TelvarionExifFailed, why);
     const QByteArray input = QFile::encodeName(inputPath);
     const QByteArray output = QFile::encodeName(outputPath.isEmpty() ? inputPath : outputPath);
-    return module->write(input.constData(), ifdName, tagName, value, output.constData());
+    return ended(module->write(input.constData(), ifdName, tagName, value, output.constData()), why);
 }
 
-bool removeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const QString &outputPath)
+bool removeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const QString &outputPath,
+                   KeptFile::Outcome *why)
 {
     qInfo() << "Remove tag:" << tagName << "from file:" << (outputPath.isEmpty() ? inputPath : outputPath);
     const ExifModule *module = exifModule();
     if (!module)
-        return false;
+        return ended(TelvarionExifFailed, why);
     const QByteArray input = QFile::encodeName(inputPath);
     const QByteArray output = QFile::encodeName(outputPath.isEmpty() ? inputPath : outputPath);
-    return module->remove(input.constData(), ifdName, tagName, output.constData());
+    return ended(module->remove(input.constData(), ifdName, tagName, output.constData()), why);
 }

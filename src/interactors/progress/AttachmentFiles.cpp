@@ -46,16 +46,16 @@ bool AttachmentFiles::removeUnnamedFile(const QString &filePath)
 }
 
 bool AttachmentFiles::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
-                                           const QByteArray &tagName)
+                                           const QByteArray &tagName, KeptFile::Outcome *why)
 {
     // The digest covers the file as it is without the seal, so that it can be checked again later:
     // a seal left from an earlier take would be covered by it.
-    if (!m_paths->removeFileExifTag(filePath, ifdName, tagName))
+    if (!m_paths->removeFileExifTag(filePath, ifdName, tagName, why))
         return false;
     QByteArray seal = m_paths->fileMd5(filePath).toHex();
     seal += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh:mm")).toUtf8();
     seal += m_settings->uniqueDeviceId();
-    return m_paths->writeFileExifTag(filePath, ifdName, tagName, seal.toBase64());
+    return m_paths->writeFileExifTag(filePath, ifdName, tagName, seal.toBase64(), why);
 }
 
 bool AttachmentFiles::compressPhoto(const QString &filePath)

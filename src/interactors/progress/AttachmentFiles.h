@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/utils/KeptFile.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
@@ -23,7 +24,8 @@ public:
     /** What FilePathsRepository::removeUnnamedFile promises: the file goes once no row names it. */
     bool removeUnnamedFile(const QString &filePath);
     /** What TaskProgressInteractor::stampPhotoAttachment promises. */
-    [[nodiscard]] bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
+    [[nodiscard]] bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName,
+                                            KeptFile::Outcome *why = nullptr);
     /** Scales a photo wider than 1500 pixels down and saves it over itself; false when nothing was saved. */
     [[nodiscard]] bool compressPhoto(const QString &filePath);
 

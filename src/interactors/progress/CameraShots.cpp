@@ -188,12 +188,20 @@ void CameraShots::attach(const AudioRecordingEntry &entry, const QList<double> &
         return;
     }
     // As the page seals a shot before it stores it: an unsealed photo would reach the server as if it were sealed.
+    KeptFile::Outcome why = KeptFile::Failed;
     if (entry.kind == Kind::Photo
-        && !m_progress->stampPhotoAttachment(entry.filePath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"))) {
-        tell(QCoreApplication::translate("CameraShots",
-                                         "Фото, снятое до окончания прошлого входа, не прикреплено: не удалось записать "
-                                         "в снимок отметку подлинности. Файл остался на телефоне: %1")
-                 .arg(entry.filePath));
+        && !m_progress->stampPhotoAttachment(entry.filePath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"),
+                                             &why)) {
+        tell(why == KeptFile::NoRoom
+                 ? QCoreApplication::translate("CameraShots",
+                                               "Фото, снятое до окончания прошлого входа, не прикреплено: на устройстве "
+                                               "нет места, чтобы записать в снимок отметку подлинности. Файл остался на "
+                                               "телефоне: %1")
+                       .arg(entry.filePath)
+                 : QCoreApplication::translate("CameraShots",
+                                               "Фото, снятое до окончания прошлого входа, не прикреплено: не удалось "
+                                               "записать в снимок отметку подлинности. Файл остался на телефоне: %1")
+                       .arg(entry.filePath));
         forget(entry);
         return;
     }

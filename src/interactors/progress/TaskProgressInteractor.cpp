@@ -904,9 +904,9 @@ void TaskProgressInteractor::removeExecutionMediaFolder(int executionId)
 }
 
 bool TaskProgressInteractor::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
-                                                  const QByteArray &tagName)
+                                                  const QByteArray &tagName, KeptFile::Outcome *why)
 {
-    return m_files->stampPhotoAttachment(filePath, ifdName, tagName);
+    return m_files->stampPhotoAttachment(filePath, ifdName, tagName, why);
 }
 
 bool TaskProgressInteractor::compressPhoto(const QString &filePath)

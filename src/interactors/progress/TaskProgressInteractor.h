@@ -3,6 +3,7 @@
 #include "network/NetworkCallbacks.h"
 
 #include "api/activities/ServerEventTaskData.h"
+#include "common/utils/KeptFile.h"
 #include "api/dimensions/DimensionsRequest.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "engine/answers/ComponentItem.h"
@@ -526,9 +527,11 @@ public:
     /**
      * Seals a photo against later edits: the tag gets the Base64 of the file's MD5 (without the tag),
      * the local time and the device id. False, with the reason logged, when the photo is not sealed
-     * (no EXIF block to hold the tag, or no EXIF module on this device).
+     * (no EXIF block to hold the tag, no EXIF module on this device, or no room on the disk to write the photo
+     * again, which why tells apart as NoRoom). The photo is then whole, as it was or without an earlier seal.
      */
-    [[nodiscard]] bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
+    [[nodiscard]] bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName,
+                                            KeptFile::Outcome *why = nullptr);
     /** Scales a photo wider than 1500 pixels down and saves it over itself; false when nothing was saved. */
     [[nodiscard]] bool compressPhoto(const QString &filePath);
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 
 #include <libexif/exif-content.h>
 #include <libexif/exif-entry.h>
@@ -332,21 +331,21 @@ void action_tag_list_machine(ExifData *data, ExifParams params)
         exif_content_foreach_entry(data->ifd[ifd], printEntryMachine, const_cast<char *>(exif_ifd_get_name(ifd)));
 }
 
-void action_save(ExifData *data, ExifLog *log, ExifParams params, const char *outputFile)
+QByteArray action_save_data(ExifData *data, ExifLog *log, ExifParams params)
 {
-    if (!params.inputFile || !outputFile) {
+    if (!params.inputFile) {
         exif_log(log, failureCode, logDomain, "No file to save.");
-        return;
+        return QByteArray();
     }
     QFile input(QFile::decodeName(params.inputFile));
     if (!input.open(QIODevice::ReadOnly)) {
         exif_log(log, failureCode, logDomain, "'%s' could not be read.", params.inputFile);
-        return;
+        return QByteArray();
     }
     JpegLayout layout;
     if (!splitJpeg(input.readAll(), &layout)) {
         exif_log(log, failureCode, logDomain, "'%s' is not a well-formed JPEG file.", params.inputFile);
-        return;
+        return QByteArray();
     }
 
     unsigned char *block = nullptr;
@@ -354,7 +353,7 @@ void action_save(ExifData *data, ExifLog *log, ExifParams params, const char *ou
     exif_data_save_data(data, &block, &blockSize);
     if (!block) {
         exif_log(log, failureCode, logDomain, "The EXIF data could not be encoded.");
-        return;
+        return QByteArray();
     }
     QByteArray payload(reinterpret_cast<const char *>(block), int(blockSize));
     std::free(block);
@@ -363,7 +362,7 @@ void action_save(ExifData *data, ExifLog *log, ExifParams params, const char *ou
     if (payload.size() + 2 > maxSegmentLength) {
         exif_log(log, failureCode, logDomain, "The EXIF data (%d bytes) do not fit into one JPEG segment.",
                  payload.size());
-        return;
+        return QByteArray();
     }
     QByteArray exifSegment("\xff\xe1", 2);
     exifSegment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff));
@@ -386,11 +385,7 @@ void action_save(ExifData *data, ExifLog *log, ExifParams params, const char *ou
     }
     jpeg.append(layout.tail);
 
-    QSaveFile output(QFile::decodeName(outputFile));
-    if (!output.open(QIODevice::WriteOnly) || output.write(jpeg) != jpeg.size() || !output.commit()) {
-        exif_log(log, failureCode, logDomain, "'%s' could not be written: %s", outputFile,
-                 output.errorString().toLocal8Bit().constData());
-    }
+    return jpeg;
 }
 
 ExifIfd exif_ifd_from_string(const char *name)

@@ -2,6 +2,8 @@
 
 #include "platform/exif/ExifParams.h"
 
+#include <QByteArray>
+
 #include <libexif/exif-data.h>
 #include <libexif/exif-log.h>
 
@@ -24,10 +26,10 @@ void action_tag_list(ExifData *data, ExifParams params);
 void action_tag_list_machine(ExifData *data, ExifParams params);
 
 /**
- * Writes the JPEG of the input file to the output file with the data as its only EXIF segment; every
- * other segment is copied unchanged. The output is replaced only once it is written in full.
+ * The JPEG of the input file with the data as its only EXIF segment; every other segment is copied
+ * unchanged. Empty on a failure. Writing it is the caller's: the caller knows what a write needs to hold.
  */
-void action_save(ExifData *data, ExifLog *log, ExifParams params, const char *outputFile);
+QByteArray action_save_data(ExifData *data, ExifLog *log, ExifParams params);
 
 /** The IFD of the name that `exif_ifd_get_name` gives, or EXIF_IFD_COUNT for an unknown name. */
 ExifIfd exif_ifd_from_string(const char *name);

@@ -3,6 +3,7 @@
 #include "storage/dao/SqlTransaction.h"
 
 #include "common/utils/FileUtils.h"
+#include "common/utils/KeptFile.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/UnsentExecutions.h"
 
@@ -95,9 +96,10 @@ bool copyDatabaseFile(const QString &copy, QString *error)
 {
     // What the failed copy began is no copy.
     QFile::remove(copy);
-    if (QFile::copy(DatabaseManager::databasePath(), copy))
+    QString reason;
+    if (KeptFile::copy(DatabaseManager::databasePath(), copy, &reason) == KeptFile::Written)
         return true;
-    *error = QStringLiteral("the database file cannot be copied");
+    *error = QStringLiteral("the database file cannot be copied: %1").arg(reason);
     return false;
 }
 

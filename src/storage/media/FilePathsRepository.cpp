@@ -7,6 +7,7 @@
 #include "storage/database/AttachmentFileRows.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -355,7 +356,12 @@ bool FilePathsRepository::compressPhoto(const QString &path, int maxWidth, int q
     QImage image(path);
     if (image.width() > maxWidth)
         image = image.scaled(maxWidth, image.height(), Qt::KeepAspectRatio, Qt::FastTransformation);
-    return image.save(path, photoFormat.toLatin1().constData(), quality);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, photoFormat.toLatin1().constData(), quality))
+        return false;
+    // Saved over the photo only once whole: a full disk must not leave it cut.
+    return KeptFile::writeWhole(path, encoded) == KeptFile::Written;
 }
 
 QByteArray FilePathsRepository::fileMd5(const QString &path) const
@@ -370,13 +376,14 @@ QByteArray FilePathsRepository::fileMd5(const QString &path) const
 }
 
 bool FilePathsRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
-                                           const QByteArray &tagName, const QByteArray &value) const
+                                           const QByteArray &tagName, const QByteArray &value,
+                                           KeptFile::Outcome *why) const
 {
-    return writeExifTag(path, ifdName.constData(), tagName.constData(), value.constData(), QString());
+    return writeExifTag(path, ifdName.constData(), tagName.constData(), value.constData(), QString(), why);
 }
 
 bool FilePathsRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
-                                            const QByteArray &tagName) const
+                                            const QByteArray &tagName, KeptFile::Outcome *why) const
 {
-    return removeExifTag(path, ifdName.constData(), tagName.constData(), QString());
+    return removeExifTag(path, ifdName.constData(), tagName.constData(), QString(), why);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/utils/KeptFile.h"
 #include "model/content/attachments/ComponentIdItem.h"
 #include "model/content/entities/AttachmentEntityData.h"
 #include "model/kinds/ComponentType.h"
@@ -94,15 +95,22 @@ public:
     int unsentMediaFiles() const;
     void removeLogs() const;
 
-    /** Scales down to maxWidth when wider and saves over the file as JPEG; false when nothing was saved. */
+    /**
+     * Scales down to maxWidth when wider and saves over the file as JPEG; false when nothing was saved, and the
+     * file is then as it was.
+     */
     bool compressPhoto(const QString &path, int maxWidth, int quality) const;
     /** The raw 16-byte MD5 digest of the file, or "0" when it cannot be read. */
     QByteArray fileMd5(const QString &path) const;
 
-    /** Both rewrite the file in place; false, with the reason logged, when it was left as it was. */
+    /**
+     * Both rewrite the file in place; false, with the reason logged and its kind in why, when it was left as it
+     * was.
+     */
     [[nodiscard]] bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
-                          const QByteArray &value) const;
-    [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+                                        const QByteArray &value, KeptFile::Outcome *why = nullptr) const;
+    [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+                                         KeptFile::Outcome *why = nullptr) const;
 
 private:
     /**

@@ -1,12 +1,13 @@
 #include "AccountSwitchSettings.h"
 
+#include "common/utils/KeptFile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -40,10 +41,10 @@ bool AccountSwitchSettings::setAccountSwitch(const AccountSwitch &record)
                              {fromMiddleNameKey, record.from.middleName},
                              {fromAccountTypeKey, record.from.accountType}};
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(values).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit()) {
-        qWarning().noquote() << "The account switch was not recorded:" << file.errorString();
+    QString error;
+    if (KeptFile::writeWhole(m_filePath, QJsonDocument(values).toJson(QJsonDocument::Compact), &error)
+        != KeptFile::Written) {
+        qWarning().noquote() << "The account switch was not recorded:" << error;
         return false;
     }
     return true;

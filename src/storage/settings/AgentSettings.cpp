@@ -2,6 +2,7 @@
 
 #include "common/constants/NetworkConstants.h"
 #include "common/constants/SettingsKeys.h"
+#include "common/utils/KeptFile.h"
 #include "common/utils/NumberUtils.h"
 #include "storage/database/AccountDataShelf.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace Keys = SettingsKeys::Agent;
 using SettingsKeys::agentGroup;
@@ -143,10 +143,10 @@ bool AgentSettings::setAuthHeaders(const AgentDataHeader &headers)
     const QJsonObject values{{Keys::accessToken, headers.accessToken},
                              {Keys::client, headers.client},
                              {Keys::uid, headers.uid}};
-    QSaveFile file(m_signInFilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(values).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit()) {
-        qWarning().noquote() << "The sign-in values were not stored:" << file.errorString();
+    QString error;
+    if (KeptFile::writeWhole(m_signInFilePath, QJsonDocument(values).toJson(QJsonDocument::Compact), &error)
+        != KeptFile::Written) {
+        qWarning().noquote() << "The sign-in values were not stored:" << error;
         return false;
     }
     // The group's values of an earlier version are read no more once the file is there, and the mark of an

@@ -2,6 +2,7 @@
 
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
 #include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/KeptFile.h"
 #include "common/utils/ListUtils.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -54,10 +55,15 @@ void DocumentComponentViewModel::onDocumentSelected(const QString &path)
     const QString suffix = QFileInfo(path).completeSuffix();
     // The upload folder hands out a name of its own when the key's name is taken.
     const QString target = m_interactor->newDocumentFilePath(m_componentItem.key, suffix);
-    if (!QFile::copy(path, target)) {
+    const KeptFile::Outcome copied = KeptFile::copy(path, target);
+    if (copied != KeptFile::Written) {
         qWarning() << "Can not copy the picked document" << path << "to" << target;
         if (m_infoConnectionsModel)
-            m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось скопировать файл %1").arg(path));
+            m_infoConnectionsModel->showErrorMessageUi(
+                copied == KeptFile::NoRoom
+                    ? tr("Не удалось скопировать файл %1: на устройстве нет места. Освободите место и повторите.")
+                          .arg(path)
+                    : tr("Не удалось скопировать файл %1").arg(path));
         return;
     }
     takeAttached(m_interactor->addDocumentToAnswer(m_componentItem.key, target, QString()), target);

@@ -1,5 +1,6 @@
 #include "GalleryComponentViewModel.h"
 
+#include "common/utils/KeptFile.h"
 #include "common/utils/ListUtils.h"
 #include "device/position/GeoManager.h"
 #include "viewmodels/components/ComponentsViewModel.h"
@@ -59,7 +60,7 @@ void GalleryComponentViewModel::onGalleryChoosen(const QString &path)
         return;
     const QString copy = m_interactor->newPhotoFilePath(m_componentItem.key);
     // The copy is the phone's own whatever the picture allows its owner: the seal is written into it.
-    if (!QFile::copy(path, copy)
+    if (KeptFile::copy(path, copy) != KeptFile::Written
         || !QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                             | QFileDevice::WriteUser)) {
         qWarning() << "The picked picture" << path << "could not be copied to" << copy;
@@ -106,12 +107,17 @@ bool GalleryComponentViewModel::takePhoto(const QString &path)
         return false;
     }
     // An unsealed photo would reach the server as if it were sealed: it is not attached.
-    if (!m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"))) {
+    KeptFile::Outcome why = KeptFile::Failed;
+    if (!m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"),
+                                            &why)) {
         qWarning() << "The photo" << m_photoPath << "could not be sealed and is not attached";
         settleShot(path);
         if (m_componentsViewModel)
             m_componentsViewModel->showErrorMessage(
-                tr("Фото не прикреплено: не удалось записать в снимок отметку подлинности."));
+                why == KeptFile::NoRoom
+                    ? tr("Фото не прикреплено: на устройстве нет места, чтобы записать в снимок отметку "
+                         "подлинности. Освободите место и повторите.")
+                    : tr("Фото не прикреплено: не удалось записать в снимок отметку подлинности."));
         return false;
     }
     // The location check decides the distance stored with the photo, so it comes before the photo is stored.

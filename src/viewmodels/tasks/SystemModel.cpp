@@ -18,10 +18,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -215,10 +215,21 @@ void SystemModel::rotate(float angle, const QString &m_file)
         return;
     }
     const QImage rotated = image.transformed(QTransform().rotate(angle));
-    // Written whole and then swapped in: a shorter result must not keep the old file's tail.
-    QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly) || !rotated.save(&file, "JPG", 100) || !file.commit())
-        qWarning() << "Can not write the rotated image:" << m_file;
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !rotated.save(&buffer, "JPG", 100)) {
+        qWarning() << "Can not encode the rotated image:" << m_file;
+        return;
+    }
+    // Swapped in only once written whole: a full disk leaves the photo as it was.
+    const KeptFile::Outcome outcome = KeptFile::writeWhole(m_file, encoded);
+    if (outcome == KeptFile::Written)
+        return;
+    qWarning() << "Can not write the rotated image:" << m_file;
+    m_infoConnectionsModel->showErrorMessageUi(
+        outcome == KeptFile::NoRoom
+            ? tr("Фото не повёрнуто: на устройстве нет места. Освободите место и повторите.")
+            : tr("Фото не повёрнуто: не удалось записать файл."));
 }
 
 void SystemModel::clearWebViewCache()
@@ -531,15 +542,20 @@ bool SystemModel::parseSubtitles(const QString &path, QList<SubtitleItem> &subti
 
 void SystemModel::saveReceivedFile(const QString &fileName, const QByteArray &data)
 {
-    const QString path = saveBytesToFile(fileName, data);
+    KeptFile::Outcome outcome = KeptFile::Written;
+    const QString path = saveBytesToFile(fileName, data, &outcome);
     if (path.isEmpty()) {
-        m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось сохранить файл %1").arg(fileName));
+        m_infoConnectionsModel->showErrorMessageUi(
+            outcome == KeptFile::NoRoom
+                ? tr("Не удалось сохранить файл %1: на устройстве нет места. Освободите место и повторите.")
+                      .arg(fileName)
+                : tr("Не удалось сохранить файл %1").arg(fileName));
         return;
     }
     emit openFile(path);
 }
 
-QString SystemModel::saveBytesToFile(const QString &fileName, const QByteArray &data)
+QString SystemModel::saveBytesToFile(const QString &fileName, const QByteArray &data, KeptFile::Outcome *outcome)
 {
     // The server's name may carry folders: only its last part names the file.
     QString name = plainFileName(fileName.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1));
@@ -555,13 +571,12 @@ QString SystemModel::saveBytesToFile(const QString &fileName, const QByteArray &
         path = numberedPath(folder, name, number);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "Can not open file for writing:" << path;
-        return QString();
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        qWarning() << "Can not write the file:" << path << file.errorString();
+    QString error;
+    const KeptFile::Outcome written = KeptFile::writeWhole(path, data, &error);
+    if (outcome)
+        *outcome = written;
+    if (written != KeptFile::Written) {
+        qWarning() << "Can not write the file:" << path << error;
         return QString();
     }
     return path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/utils/KeptFile.h"
 #include "model/tasks/documents/SubtitleItem.h"
 #include "storage/media/FilePathsRepository.h"
 
@@ -62,7 +63,10 @@ public:
     Q_INVOKABLE QString attachmentExtension(const QString &fileName) const;
 
     Q_INVOKABLE bool removeFile(const QString &fileName);
-    /** Rotates a JPEG in place; a file that is no image stays untouched. */
+    /**
+     * Rotates a JPEG in place; a file that is no image stays untouched, and so does one the disk has no room to
+     * write again, which the page is told.
+     */
     Q_INVOKABLE void rotate(float angle, const QString &m_file);
     Q_INVOKABLE void clearWebViewCache();
     Q_INVOKABLE QString getBackend() const;
@@ -129,9 +133,9 @@ public:
     /**
      * Saves the bytes under the plain form of the name in the download folder; a file of that name with
      * other bytes is kept, and the new one gets the next free "name (n).ext". Gives the path, or an
-     * empty text when nothing could be written.
+     * empty text when nothing could be written, with why in outcome.
      */
-    QString saveBytesToFile(const QString &fileName, const QByteArray &data);
+    QString saveBytesToFile(const QString &fileName, const QByteArray &data, KeptFile::Outcome *outcome = nullptr);
     /** The phone's gallery is not reachable here: the callback never runs. */
     void openGallery(bool multiple, const GalleryCallback &onPicked);
 

@@ -133,9 +133,10 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
                 if (opened)
                     self->openExecution();
             },
-            [info, hide](const QString &message) {
+            [info, hide](const NetworkFailure &failure) {
                 hide();
-                info->showErrorMessageUi(message);
+                if (!tellOpeningUnderWay(info, failure))
+                    info->showErrorMessageUi(failure.text);
             },
             [info, hide](const QString &message) {
                 hide();
@@ -166,15 +167,33 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
             if (opened)
                 self->openExecution();
         },
-        [info, hide](const QString &message) {
-            qWarning() << "Can not get completed task. Error:" << message;
+        [info, hide](const NetworkFailure &failure) {
             hide();
-            info->showErrorMessageUi(tr("Ошибка загрузки задачи: %1").arg(message));
+            if (tellOpeningUnderWay(info, failure))
+                return;
+            qWarning() << "Can not get completed task. Error:" << failure.text;
+            info->showErrorMessageUi(tr("Ошибка загрузки задачи: %1").arg(failure.text));
         },
         // The task is open: the words name the files its questions show as not loaded.
         [info](const QString &message) {
             info->showInfoMessageUi(tr("Не удалось загрузить все аттачменты. %1").arg(message));
         });
+}
+
+QString TaskDetailsViewModel::openingUnderWayText()
+{
+    return tr("Задание уже открывается: дождитесь окончания загрузки его файлов.");
+}
+
+bool TaskDetailsViewModel::tellOpeningUnderWay(InfoConnectionsModel *info, const NetworkFailure &failure)
+{
+    // Another press while an opening fetches its files: that opening goes on and opens its task, so this is no
+    // failure to load one.
+    if (failure.cause != NetworkFailure::Busy)
+        return false;
+    qInfo() << "An opening is under way; the press waits for nothing";
+    info->showInfoMessageUi(openingUnderWayText());
+    return true;
 }
 
 void TaskDetailsViewModel::onClickedExecuteButton()

@@ -13,6 +13,7 @@
 
 class GlobalRouter;
 class InfoConnectionsModel;
+class NetworkFailure;
 class NetworkStateInteractor;
 class TaskDetailsInteractor;
 class TaskModel;
@@ -42,6 +43,8 @@ public:
     Q_INVOKABLE bool isExecuted() const;
     Q_INVOKABLE void onClickedExecuteButton(bool isRestoreFromBackup);
     Q_INVOKABLE void onClickedExecuteButton();
+    /** What a press of Execute tells while an earlier opening still fetches its files. */
+    static QString openingUnderWayText();
     Q_INVOKABLE void onClickedClearTask();
     Q_INVOKABLE int outputTrackSize() const;
     Q_INVOKABLE double outputTrackLatitude(int index) const;
@@ -69,6 +72,9 @@ signals:
 
 private:
     enum class SelectedExecution { Vask, VaskForConference, Notice };
+
+    /** Whether the failure is an earlier opening still under way, told then as such. */
+    static bool tellOpeningUnderWay(InfoConnectionsModel *info, const NetworkFailure &failure);
 
     void applyTask(const TaskItem &task);
     void executeTask(const TaskItem &task, const QString &listType);

@@ -1,7 +1,9 @@
 #include "common/media/exif/ExifTagModule.h"
+#include "common/utils/KeptFile.h"
 #include "platform/exif/ExifActions.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <libexif/exif-content.h>
 #include <libexif/exif-loader.h>
@@ -75,7 +77,7 @@ void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char
     }
 }
 
-[[nodiscard]] bool runExifAction(ExifParams params, bool removeTag, const char *outputFile)
+[[nodiscard]] int runExifAction(ExifParams params, bool removeTag, const char *outputFile)
 {
     ExifLogFlags flags;
     ExifLog *log = exif_log_new();
@@ -90,12 +92,12 @@ void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char
     if (!data) {
         exif_log(log, ownErrorCode, "exif", "'%s' is not readable or does not contain EXIF data!", params.inputFile);
         exif_log_free(log);
-        return false;
+        return TelvarionExifFailed;
     }
     if (flags.error) {
         exif_data_unref(data);
         exif_log_free(log);
-        return false;
+        return TelvarionExifFailed;
     }
 
     const bool noTag = params.tag == static_cast<ExifTag>(0xffff);
@@ -116,14 +118,26 @@ void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char
         action_show_tag(data, log, params);
     }
 
-    bool succeeded = !flags.error;
-    if (succeeded && (removeTag || params.forceSave || params.setValue)) {
-        action_save(data, log, params, outputFile);
-        succeeded = !flags.error;
+    int result = flags.error ? TelvarionExifFailed : TelvarionExifDone;
+    if (result == TelvarionExifDone && (removeTag || params.forceSave || params.setValue)) {
+        const QByteArray jpeg = action_save_data(data, log, params);
+        if (flags.error || jpeg.isEmpty() || !outputFile) {
+            result = TelvarionExifFailed;
+        } else {
+            // The photo is replaced only once the disk holds the whole of it.
+            QString error;
+            const KeptFile::Outcome written = KeptFile::writeWhole(QFile::decodeName(outputFile), jpeg, &error);
+            if (written != KeptFile::Written)
+                qWarning().noquote() << QStringLiteral("'%1' could not be written: %2")
+                                            .arg(QFile::decodeName(outputFile), error);
+            result = written == KeptFile::Written  ? TelvarionExifDone
+                     : written == KeptFile::NoRoom ? TelvarionExifNoRoom
+                                                   : TelvarionExifFailed;
+        }
     }
     exif_data_unref(data);
     exif_log_free(log);
-    return succeeded;
+    return result;
 }
 
 // Names outside libexif's lists would address the wrong IFD or tag 0, so they are refused up front.
@@ -141,12 +155,12 @@ bool paramsFor(const char *ifdName, const char *tagName, ExifParams *params)
     return true;
 }
 
-[[nodiscard]] bool runOnFile(const char *inputFile, const char *outputFile, const char *ifdName, const char *tagName,
+[[nodiscard]] int runOnFile(const char *inputFile, const char *outputFile, const char *ifdName, const char *tagName,
                              const char *value, bool removeTag)
 {
     ExifParams params;
     if (!paramsFor(ifdName, tagName, &params))
-        return false;
+        return TelvarionExifFailed;
     params.inputFile = inputFile;
     params.setValue = value;
     return runExifAction(params, removeTag, outputFile);
@@ -154,8 +168,8 @@ bool paramsFor(const char *ifdName, const char *tagName, ExifParams *params)
 
 } // namespace
 
-// Nothing thrown in here crosses into the program: a failure is logged and comes back as false.
-extern "C" __attribute__((visibility("default"))) bool telvarion_exif_write_tag(const char *inputFile,
+// Nothing thrown in here crosses into the program: a failure is logged and comes back as its result.
+extern "C" __attribute__((visibility("default"))) int telvarion_exif_write_tag(const char *inputFile,
                                                                                const char *ifdName,
                                                                                const char *tagName,
                                                                                const char *value,
@@ -165,11 +179,11 @@ extern "C" __attribute__((visibility("default"))) bool telvarion_exif_write_tag(
         return runOnFile(inputFile, outputFile, ifdName, tagName, value, false);
     } catch (const std::exception &exception) {
         qWarning() << "Writing the EXIF tag failed:" << exception.what();
-        return false;
+        return TelvarionExifFailed;
     }
 }
 
-extern "C" __attribute__((visibility("default"))) bool telvarion_exif_remove_tag(const char *inputFile,
+extern "C" __attribute__((visibility("default"))) int telvarion_exif_remove_tag(const char *inputFile,
                                                                                 const char *ifdName,
                                                                                 const char *tagName,
                                                                                 const char *outputFile)
@@ -178,6 +192,6 @@ extern "C" __attribute__((visibility("default"))) bool telvarion_exif_remove_tag
         return runOnFile(inputFile, outputFile, ifdName, tagName, nullptr, true);
     } catch (const std::exception &exception) {
         qWarning() << "Removing the EXIF tag failed:" << exception.what();
-        return false;
+        return TelvarionExifFailed;
     }
 }
