@@ -452,13 +452,11 @@ void TaskDetailsInteractor::fetchGoneChoicePictures(int executionId, const Pictu
     QList<DownloadPair> pairs;
     for (const AttachmentEntityData &row : m_storage->getAttachmentEntities(executionId)) {
         const QString address = row.serverAddress();
-        const QString local = AttachmentFileRows::cleanPath(row.localPath());
-        if (address.isEmpty() || (!row.localPath().isEmpty() && ServerFileRows::isUsable(local)))
+        const QString local = row.localPath();
+        if (address.isEmpty() || (!local.isEmpty() && ServerFileRows::isUsable(AttachmentFileRows::cleanPath(local))))
             continue;
-        // Back where the row names it, or where the taking puts it; never outside the media folder.
-        const QString target = !row.localPath().isEmpty() && isOwnMediaFile(local)
-                                   ? local
-                                   : m_paths->attachmentEntityFilePath(row, false, urlSuffix(address));
+        // Where the taking puts it, in the execution's media: the row names that place once the file has come.
+        const QString target = m_paths->attachmentEntityFilePath(row, false, urlSuffix(address));
         if (target.isEmpty())
             continue;
         gone.append(row);
