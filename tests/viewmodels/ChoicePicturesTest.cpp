@@ -37,6 +37,21 @@ const QByteArray shopPicture = MediaFiles::jpegWithExif(QSize(16, 8), Qt::red);
 const QByteArray storePicture = MediaFiles::jpegWithExif(QSize(16, 8), Qt::blue);
 const QString notFetchedWords = QStringLiteral("Картинки вариантов ответа не загружены с сервера");
 
+/** What takes the pictures after a send. */
+enum class Removal
+{
+    Settle,
+    MediaRemoval,
+};
+
+enum class Opening
+{
+    ListInWork,
+    ExecutedList,
+    Map,
+    Notice,
+};
+
 /** The task's page with its photo choice, built as the composition root builds it. */
 struct PicturesScene : ServerCopyScene
 {
@@ -119,13 +134,6 @@ struct PicturesScene : ServerCopyScene
         return places;
     }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        const QUrl url(path);
-        QFile file(url.isLocalFile() ? url.toLocalFile() : path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     /** The bytes of each picture the field shows of the two values. */
     QList<QByteArray> shownBytes()
     {
@@ -158,18 +166,20 @@ struct PicturesScene : ServerCopyScene
         return ids;
     }
 
-    QStringList pressSend()
+    /**
+     * The value chosen and sent, the screen left (the task's media settle there) and, for the media removal, the
+     * maintenance tools' removal run; whether all went so and nothing was told after the send.
+     */
+    bool sendAndRemove(int valueId, Removal removal)
     {
+        if (!choose(valueId) || pressSend() != QStringList{sentText})
+            return false;
         const int before = messages().size();
-        invoke(&progressModel, "sendAnswers");
-        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
-            return {QStringLiteral("<nothing told>")};
-        if (messages().mid(before) == QStringList{sentText})
-            held.takeLastSend();
-        return messages().mid(before);
+        leave();
+        if (removal == Removal::MediaRemoval)
+            invoke(&systemModel, "removeMedia");
+        return messages().size() == before;
     }
-
-    void leave() { invoke(&progressModel, "leaveExecution"); }
 
     /** The files of the pictures' folder. */
     QStringList pictureFiles() const
@@ -197,20 +207,6 @@ struct PicturesScene : ServerCopyScene
         QCOMPARE(pushed.last().first().toString(), PageNames::TaskDetails);
         execute();
     }
-};
-
-enum class Removal
-{
-    Settle,
-    MediaRemoval,
-};
-
-enum class Opening
-{
-    ListInWork,
-    ExecutedList,
-    Map,
-    Notice,
 };
 
 } // namespace
@@ -261,14 +257,7 @@ private slots:
         PicturesScene scene;
         scene.open(Road::DetailsTake);
         QCOMPARE(scene.shownBytes(), (QList<QByteArray>{shopPicture, storePicture}));
-        QVERIFY(scene.choose(17));
-        QCOMPARE(scene.pressSend(), QStringList{sentText});
-
-        const int before = scene.messages().size();
-        scene.leave();
-        if (removal == Removal::MediaRemoval)
-            invoke(&scene.systemModel, "removeMedia");
-        QCOMPARE(scene.messages().mid(before), QStringList());
+        QVERIFY(scene.sendAndRemove(17, removal));
         QCOMPARE(scene.pictureFiles(), QStringList());
 
         const auto openBy = [&scene](Opening road) {
@@ -332,14 +321,8 @@ private slots:
         scene.open(Road::DetailsTake);
         QSqlQuery older;
         QVERIFY(older.exec(QStringLiteral("UPDATE attachmententitydata SET serverUrl = NULL")));
-        QVERIFY(scene.choose(18));
-        QCOMPARE(scene.pressSend(), QStringList{sentText});
-
         const int before = scene.messages().size();
-        scene.leave();
-        if (removal == Removal::MediaRemoval)
-            invoke(&scene.systemModel, "removeMedia");
-        QCOMPARE(scene.messages().mid(before), QStringList());
+        QVERIFY(scene.sendAndRemove(18, removal));
         QCOMPARE(scene.pictureFiles().size(), 2);
 
         // Nothing to fetch, nothing fetched: the pictures are those of the taking.
@@ -363,6 +346,31 @@ private slots:
         QCOMPARE(removal.kept, 0);
         QVERIFY(!removal.unreadable);
         QCOMPARE(scene.pictureFiles().size(), 2);
+    }
+
+    /** A page that asks to remove a picture a row names, on the server or not, leaves it where the field shows it. */
+    void aPageRemovesNoPictureARowNames_data()
+    {
+        QTest::addColumn<bool>("olderRelease");
+        QTest::newRow("the row keeps the server's address") << false;
+        QTest::newRow("an older release's row") << true;
+    }
+
+    void aPageRemovesNoPictureARowNames()
+    {
+        QFETCH(bool, olderRelease);
+
+        PicturesScene scene;
+        scene.open(Road::DetailsTake);
+        if (olderRelease) {
+            QSqlQuery older;
+            QVERIFY(older.exec(QStringLiteral("UPDATE attachmententitydata SET serverUrl = NULL")));
+        }
+        for (int valueId : {17, 18}) {
+            for (const QString &place : scene.shownPictures(valueId))
+                QVERIFY(!invoke(&scene.systemModel, "removeFile", {place}).toBool());
+        }
+        QCOMPARE(scene.shownBytes(), (QList<QByteArray>{shopPicture, storePicture}));
     }
 };
 

@@ -85,13 +85,6 @@ struct MediaScene : ServerCopyScene
         return photos ? invoke(photos, "attachmentSource", {index}).toString() : QStringLiteral("<no field>");
     }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        const QUrl url(path);
-        QFile file(url.isLocalFile() ? url.toLocalFile() : path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     /** The photos' answer in the last answers the server received. */
     QJsonValue sentAnswer() const
     {
@@ -113,20 +106,6 @@ struct MediaScene : ServerCopyScene
         }
         return files;
     }
-
-    /** The page's Send, until it told its words; the words. */
-    QStringList pressSend()
-    {
-        const int before = messages().size();
-        invoke(&progressModel, "sendAnswers");
-        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
-            return {QStringLiteral("<nothing told>")};
-        if (messages().mid(before) == QStringList{sentText})
-            held.takeLastSend();
-        return messages().mid(before);
-    }
-
-    void leave() { invoke(&progressModel, "leaveExecution"); }
 
     /** Opened again from the list in work, as the inspector opens a task to correct it. */
     void openAgain()
