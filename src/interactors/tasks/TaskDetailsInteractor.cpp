@@ -471,7 +471,7 @@ void TaskDetailsInteractor::fetchGoneChoicePictures(int executionId, const Pictu
         notFetched->insert(index, failure);
         return failure.cause != NetworkFailure::AccountChanged;
     };
-    const auto tell = [notFetched](const NetworkFailure &first) {
+    const auto tell = [](const NetworkFailure &first) {
         return QCoreApplication::translate("TaskDetailsInteractor",
                                            "Картинки вариантов ответа не загружены с сервера: %1. Загрузка "
                                            "повторится при следующем открытии задания.")
