@@ -127,6 +127,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
     connect(&m_taskListModel, &BaseTaskListModel::taskTypeChanged, this, &Models::onTaskTypeChanged);
+    connect(&m_taskDetailsViewModel, &TaskDetailsViewModel::choicePicturesFetched, &m_componentsViewModel,
+            &ComponentsViewModel::showFetchedPictures);
     connect(&m_loginViewModel, &LoginViewModel::loggedInSuccessful, &m_bottomPanelModel, &BottomPanelModel::update);
     // Answers marked ready to send go out after every sign-in, not only when the network state changes;
     // queued, so that the sign-in's own clean-up and reset come first.

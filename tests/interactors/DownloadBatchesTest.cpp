@@ -260,6 +260,10 @@ private slots:
         QVERIFY(urls.at(0).toString().startsWith(fixture.dataFolder.dataPath()));
         QCOMPARE(fileContent(urls.at(0).toString()), QByteArray("plan"));
         QCOMPARE(fileContent(urls.at(1).toString()), QByteArray("archive"));
+        // The server's address stays beside the local file: a picture the media removal took is fetched from there.
+        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT serverUrl FROM attachmententitydata ORDER BY id")),
+                 (QVariantList{fixture.url(QStringLiteral("/files/1/plan.pdf")),
+                               fixture.url(QStringLiteral("/files/2/photo.tar.gz?v=1"))}));
     }
 
     void everyFileOfAGalleryAnswerKeepsItsOwnFile()

@@ -40,7 +40,8 @@ bool withoutTrackPointOwners()
     return exec(QStringLiteral("ALTER TABLE dailytracklocationdata DROP COLUMN accountId"))
         && exec(QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN uuid"))
         && exec(QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN startTime"))
-        && exec(QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN endTime"));
+        && exec(QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN endTime"))
+        && exec(QStringLiteral("ALTER TABLE attachmententitydata DROP COLUMN serverUrl"));
 }
 
 QList<int> storedVersions()
@@ -64,7 +65,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 24);
+        QCOMPARE(migrations.size(), 25);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -91,7 +92,8 @@ private slots:
         QCOMPARE(migrations.at(21)->version(), 22);
         QCOMPARE(migrations.at(22)->version(), 23);
         QCOMPARE(migrations.at(23)->version(), 24);
-        QCOMPARE(MigrationManager::latestVersion(), 24);
+        QCOMPARE(migrations.at(24)->version(), 26);
+        QCOMPARE(MigrationManager::latestVersion(), 26);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -108,8 +110,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -162,6 +164,8 @@ private slots:
             QStringLiteral("DbVersion now is 23"),
             QStringLiteral("Up to migration 24 start."), QStringLiteral("Up to migration 24 done. Success: true"),
             QStringLiteral("DbVersion now is 24"),
+            QStringLiteral("Up to migration 26 start."), QStringLiteral("Up to migration 26 done. Success: true"),
+            QStringLiteral("DbVersion now is 26"),
         };
         QCOMPARE(lines, expected);
     }
@@ -171,7 +175,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -184,7 +188,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -196,7 +200,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -265,7 +269,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QCOMPARE(column(QStringLiteral("SELECT IFNULL(vaskType, '') FROM taskdbitem WHERE executionId = -5")),
                  QVariantList{typedAfter.isEmpty() ? type.toString() : typedAfter});
         QCOMPARE(column(QStringLiteral("SELECT executionId FROM heldexecution")),
@@ -297,7 +301,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -334,7 +338,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -365,7 +369,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -392,7 +396,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QCOMPARE(rows(QStringLiteral("SELECT id, trackId, lat, lon, time, speed, accuracy FROM dailytracklocationdata")),
                  before);
         QCOMPARE(column(QStringLiteral("SELECT accountId IS NULL FROM dailytracklocationdata")), (QVariantList{1, 1}));
@@ -402,13 +406,14 @@ private slots:
     {
         // A database of version 23: what the phone knew the server took was the latest completion of the task rows.
         QVERIFY(exec(QStringLiteral("DROP TABLE knowncompletion")));
+        QVERIFY(exec(QStringLiteral("ALTER TABLE attachmententitydata DROP COLUMN serverUrl")));
         QVERIFY(exec(QStringLiteral("INSERT INTO taskdbitem (executionId, type, completionTime) VALUES "
                                     "(42, 'executed', 1765000300), (43, 'my', NULL), (0, 'new', 1765000999)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (23, 0)")));
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         // Taken as known and as told: the queue goes on as before the update, and nothing held is told again.
         QCOMPARE(rows(QStringLiteral("SELECT executionId, completion, heldAt, sentRevision IS NULL FROM knowncompletion "
                                      "ORDER BY executionId")),
@@ -420,6 +425,29 @@ private slots:
         // A later row of a list or a page moves nothing of it.
         QVERIFY(exec(QStringLiteral("UPDATE taskdbitem SET completionTime = 1765000900 WHERE executionId = 42")));
         QCOMPARE(UnsentExecutions::knownCompletion(42), 1765000300);
+    }
+
+    void storedTwentyFourKeepsTheAddressOfEveryPictureStillNamingIt()
+    {
+        // A database of version 24: a photo choice's picture downloaded holds only its local file, one never
+        // downloaded the server's address.
+        QVERIFY(exec(QStringLiteral("ALTER TABLE attachmententitydata DROP COLUMN serverUrl")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO attachmententitydata (id, url, executionId, componentId, entityValueId) "
+                                    "VALUES (1, '/data/media/42/attachmententity/download/32_42_1_3.jpg', 42, 32, 3), "
+                                    "(2, 'http://server/files/2.jpg', 42, 32, 3), "
+                                    "(3, 'https://server/files/3.jpg', 42, 32, 4)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (24, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 26);
+        QCOMPARE(rows(QStringLiteral("SELECT id, url, coalesce(serverUrl, '<none>') FROM attachmententitydata ORDER BY id")),
+                 (QList<QVariantList>{{1, QStringLiteral("/data/media/42/attachmententity/download/32_42_1_3.jpg"),
+                                       QStringLiteral("<none>")},
+                                      {2, QStringLiteral("http://server/files/2.jpg"),
+                                       QStringLiteral("http://server/files/2.jpg")},
+                                      {3, QStringLiteral("https://server/files/3.jpg"),
+                                       QStringLiteral("https://server/files/3.jpg")}}));
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -450,7 +478,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -465,7 +493,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -519,12 +547,13 @@ private slots:
         QVERIFY(!tableNames().contains(QStringLiteral("keptshownvalue")));
         QVERIFY(!tableNames().contains(QStringLiteral("newerservercopy")));
         QVERIFY(!tableNames().contains(QStringLiteral("knowncompletion")));
+        QVERIFY(!columnNames(QStringLiteral("attachmententitydata")).contains(QStringLiteral("serverUrl")));
         QVERIFY(column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'answeredcomponentdata_by_question'"))
                     .isEmpty());
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 26);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

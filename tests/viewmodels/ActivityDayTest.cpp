@@ -261,6 +261,7 @@ private slots:
             QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN uuid"),
             QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN startTime"),
             QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN endTime"),
+            QStringLiteral("ALTER TABLE attachmententitydata DROP COLUMN serverUrl"),
             QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")};
         for (const QString &statement : older) {
             QSqlQuery query;

@@ -264,12 +264,6 @@ struct CorrectedFilesScene : ServerCopyScene
                            [&](const TestHttpServer::Part &part) { return part.content == bytes; });
     }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     /** The field's answer in the last answers the server received. */
     QJsonValue sentAnswerOf(Kind kind) const
     {
@@ -286,19 +280,6 @@ struct CorrectedFilesScene : ServerCopyScene
         for (const QJsonValue &file : sentAnswerOf(kind).toArray())
             ids << (file.isObject() ? file.toObject().value(QStringLiteral("id")).toInt() : file.toInt());
         return ids;
-    }
-
-    /** The page's Send, until it told its words; the words. */
-    QStringList pressSend()
-    {
-        const int before = messages().size();
-        invoke(&progressModel, "sendAnswers");
-        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
-            return {QStringLiteral("<nothing told>")};
-        // The server holds what it took, as the real one does.
-        if (messages().mid(before) == QStringList{sentText})
-            held.takeLastSend();
-        return messages().mid(before);
     }
 };
 

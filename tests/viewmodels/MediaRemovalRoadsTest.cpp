@@ -85,13 +85,6 @@ struct MediaScene : ServerCopyScene
         return photos ? invoke(photos, "attachmentSource", {index}).toString() : QStringLiteral("<no field>");
     }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        const QUrl url(path);
-        QFile file(url.isLocalFile() ? url.toLocalFile() : path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     /** The photos' answer in the last answers the server received. */
     QJsonValue sentAnswer() const
     {
@@ -114,20 +107,6 @@ struct MediaScene : ServerCopyScene
         return files;
     }
 
-    /** The page's Send, until it told its words; the words. */
-    QStringList pressSend()
-    {
-        const int before = messages().size();
-        invoke(&progressModel, "sendAnswers");
-        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
-            return {QStringLiteral("<nothing told>")};
-        if (messages().mid(before) == QStringList{sentText})
-            held.takeLastSend();
-        return messages().mid(before);
-    }
-
-    void leave() { invoke(&progressModel, "leaveExecution"); }
-
     /** Opened again from the list in work, as the inspector opens a task to correct it. */
     void openAgain()
     {
@@ -144,6 +123,7 @@ const QByteArray deletedBytes = MediaFiles::jpegWithExif(QSize(16, 8), Qt::green
 const QString mediaRemoval = QStringLiteral("media removal");
 const QString settle = QStringLiteral("settle after a send");
 const QString deletedAttachment = QStringLiteral("deleted attachment");
+const QString pageRemoval = QStringLiteral("a file a page removes");
 
 /** One road that deletes media: the functions of the program through which it deletes, and where its rows are. */
 struct MediaRoad
@@ -166,6 +146,7 @@ QList<MediaRoad> mediaRoads()
          {},
          {}},
         {deletedAttachment, {QStringLiteral("BaseAttachmentComponentViewModel::deleteAttachment")}, {}, {}},
+        {pageRemoval, {QStringLiteral("SystemModel::removeFile")}, {}, {}},
         {QStringLiteral("another inspector's sign-in"), {QStringLiteral("LoginViewModel::removePreviousUserData")},
          QStringLiteral("KeptAccountDataTest.cpp"),
          QStringLiteral("aFileTheServerCannotGiveAgainGoesAsideWithItsRow")},
@@ -240,6 +221,7 @@ QList<Row> tableRows()
         {mediaRemoval, false, {QStringLiteral("WARNING: ") + SystemModel::mediaKeptText(keptOne)}},
         {settle, true, {}},
         {deletedAttachment, true, {}},
+        {pageRemoval, true, {}},
     };
 }
 
@@ -312,6 +294,17 @@ private slots:
             invoke(scene.field(), "deleteAttachment", {2});
             QCOMPARE(scene.field()->attachmentsCount(), 2);
             QVERIFY(!QFileInfo::exists(deleted));
+            scene.leave();
+        } else if (road == pageRemoval) {
+            // A page asks the exposed object to remove each file the answers name, and one it made and never attached.
+            const QString stray = QFileInfo(unsent).absolutePath() + QStringLiteral("/stray.jpg");
+            QFile made(stray);
+            QVERIFY(made.open(QIODevice::WriteOnly) && made.write(deletedBytes) == deletedBytes.size());
+            made.close();
+            QVERIFY(!invoke(&scene.systemModel, "removeFile", {unsent}).toBool());
+            QVERIFY(!invoke(&scene.systemModel, "removeFile", {sent}).toBool());
+            QVERIFY(invoke(&scene.systemModel, "removeFile", {stray}).toBool());
+            QVERIFY(!QFileInfo::exists(stray));
             scene.leave();
         } else {
             QFAIL(qPrintable(road + QStringLiteral(" has no driver")));

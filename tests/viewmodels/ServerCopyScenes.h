@@ -101,6 +101,8 @@ enum class Failure
 const QString refusingHost = QStringLiteral("127.0.0.2");
 const QString serverHost = QStringLiteral("127.0.0.1");
 
+const QString sentText = QStringLiteral("INFO: Данные успешно отправлены");
+
 /** The task card, its details page and the execution screen of one phone, against a server that keeps what it took. */
 struct ServerCopyScene : TaskCardFixture
 {
@@ -203,6 +205,29 @@ struct ServerCopyScene : TaskCardFixture
                 return item.answer->stringAnswer();
         }
         return QStringLiteral("<not shown>");
+    }
+
+    /** The page's Send, until it told its words; the words. The server holds what it took, as the real one does. */
+    QStringList pressSend()
+    {
+        const int before = messages().size();
+        invoke(&progressModel, "sendAnswers");
+        if (!QTest::qWaitFor([&] { return messages().size() > before && busyBalanced(); }, EventWait::limitMs))
+            return {QStringLiteral("<nothing told>")};
+        if (messages().mid(before) == QStringList{sentText})
+            held.takeLastSend();
+        return messages().mid(before);
+    }
+
+    /** The execution screen left, as its back does. */
+    void leave() { invoke(&progressModel, "leaveExecution"); }
+
+    /** The bytes of the file at the path or local file address; none when it cannot be read. */
+    static QByteArray bytesOf(const QString &path)
+    {
+        const QUrl url(path);
+        QFile file(url.isLocalFile() ? url.toLocalFile() : path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     /** The text stored for the component where the page lists it. */
@@ -507,7 +532,6 @@ inline OtherPhoneSend sendFromOtherPhone(const Answers &answers)
 /** The server's own list without the task. */
 const QByteArray noOwnTasks = R"({"executions_available":[],"executions_assigned":[]})";
 
-const QString sentText = QStringLiteral("INFO: Данные успешно отправлены");
 const QString newerText = QStringLiteral("на сервере более новые ответы по заданию №42");
 
 /**

@@ -441,6 +441,68 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
                  onError);
 }
 
+void TaskDetailsInteractor::fetchGoneChoicePictures(int executionId, const PicturesCallback &onFinished)
+{
+    if (m_entityDownloads.isRunning()) {
+        qInfo() << "The pictures of execution" << executionId << "wait: other pictures are being fetched";
+        onFinished(0, QString());
+        return;
+    }
+    QList<AttachmentEntityData> gone;
+    QList<DownloadPair> pairs;
+    for (const AttachmentEntityData &row : m_storage->getAttachmentEntities(executionId)) {
+        const QString address = row.serverAddress();
+        const QString local = row.localPath();
+        if (address.isEmpty() || (!local.isEmpty() && ServerFileRows::isUsable(AttachmentFileRows::cleanPath(local))))
+            continue;
+        // Where the taking puts it, in the execution's media: the row names that place once the file has come.
+        const QString target = m_paths->attachmentEntityFilePath(row, false, urlSuffix(address));
+        if (target.isEmpty())
+            continue;
+        gone.append(row);
+        pairs.append(qMakePair(address, target));
+    }
+    if (pairs.isEmpty()) {
+        onFinished(0, QString());
+        return;
+    }
+    const auto notFetched = std::make_shared<QMap<int, NetworkFailure>>();
+    const auto leave = [notFetched](int index, const NetworkFailure &failure) {
+        notFetched->insert(index, failure);
+        return failure.cause != NetworkFailure::AccountChanged;
+    };
+    const auto tell = [](const NetworkFailure &first) {
+        return QCoreApplication::translate("TaskDetailsInteractor",
+                                           "Картинки вариантов ответа не загружены с сервера: %1. Загрузка "
+                                           "повторится при следующем открытии задания.")
+            .arg(first.text);
+    };
+    runDownloads(
+        m_entityDownloads, pairs,
+        [this, gone, pairs, notFetched, onFinished, tell] {
+            QList<AttachmentEntityData> arrived;
+            for (int i = 0; i < gone.size(); ++i) {
+                if (notFetched->contains(i))
+                    continue;
+                AttachmentEntityData row = gone.at(i);
+                row.setUrl(pairs.at(i).second);
+                arrived.append(row);
+            }
+            if (!arrived.isEmpty() && !m_storage->saveAttachmentEntities(arrived)) {
+                qWarning() << "The fetched pictures' places were not stored";
+                onFinished(0, QCoreApplication::translate("TaskDetailsInteractor",
+                                                          "Картинки вариантов ответа не сохранены на устройстве."));
+                return;
+            }
+            onFinished(arrived.size(), notFetched->isEmpty() ? QString() : tell(notFetched->first()));
+        },
+        // Another sign-in is told nothing of this one's task.
+        [onFinished, tell](const NetworkFailure &failure) {
+            onFinished(0, failure.cause == NetworkFailure::AccountChanged ? QString() : tell(failure));
+        },
+        leave);
+}
+
 void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &content, const FilesCallback &onFinished,
                                                        const ErrorCallback &onError)
 {

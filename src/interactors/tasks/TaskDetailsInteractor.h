@@ -90,6 +90,15 @@ public:
     /** The files of the entity values: the stored attachment rows hold the local paths afterwards. */
     void downloadAndSaveAttachmentEntity(const ReserveData &content, const std::function<void()> &onFinished,
                                          const ErrorCallback &onError);
+    /**
+     * The pictures of the execution's photo choices that are not on the phone (the media removal or the settle after a
+     * send took them) are fetched again from the server's address their rows keep, into their own places. onFinished
+     * gets how many came and, when some could not be fetched, the words that say so; a row that keeps no address (an
+     * older release's download) waits for the next taking of the task. Nothing runs while another fetch of pictures
+     * does.
+     */
+    using PicturesCallback = std::function<void(int fetched, const QString &notFetched)>;
+    void fetchGoneChoicePictures(int executionId, const PicturesCallback &onFinished);
     /** Every file the answers of the content hold, one item per file. */
     static QList<ComponentFileItem> collectAnswerAttachments(const ReserveData &content);
     /** Gives the components and selected components of shuffled chains new positions among their own. */

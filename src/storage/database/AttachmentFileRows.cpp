@@ -1,5 +1,7 @@
 #include "AttachmentFileRows.h"
 
+#include "model/content/entities/AttachmentEntityData.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -8,16 +10,15 @@
 #include <QSqlQuery>
 #include <QUrl>
 
-boost::optional<QSet<QString>> AttachmentFileRows::namedPaths(Rows rows)
+namespace {
+
+/** The local paths the first column of the statement's rows gives; an address of the server is no file. */
+boost::optional<QSet<QString>> pathsOf(const QString &statement)
 {
     if (!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen())
         return QSet<QString>();
-    // The same test as AttachmentItem::isOnServer, in the row's own columns.
     QSqlQuery query;
-    query.prepare(rows == Rows::Every
-                      ? QStringLiteral("SELECT fileUrl FROM fileattachmentdata")
-                      : QStringLiteral("SELECT fileUrl FROM fileattachmentdata WHERE coalesce(uploaded, 0) = 0 "
-                                       "OR coalesce(serverUrl, '') = ''"));
+    query.prepare(statement);
     if (!query.exec()) {
         qWarning().noquote() << "The files the attachment rows name could not be read:" << query.lastError().text();
         return boost::none;
@@ -25,10 +26,29 @@ boost::optional<QSet<QString>> AttachmentFileRows::namedPaths(Rows rows)
     QSet<QString> paths;
     while (query.next()) {
         const QString path = query.value(0).toString();
-        if (!path.isEmpty())
-            paths.insert(cleanPath(path));
+        if (!path.isEmpty() && !AttachmentEntityData::isRemote(path))
+            paths.insert(AttachmentFileRows::cleanPath(path));
     }
     return paths;
+}
+
+} // namespace
+
+boost::optional<QSet<QString>> AttachmentFileRows::namedPaths(Rows rows)
+{
+    // The same test as AttachmentItem::isOnServer, in the row's own columns.
+    return pathsOf(rows == Rows::Every
+                       ? QStringLiteral("SELECT fileUrl FROM fileattachmentdata")
+                       : QStringLiteral("SELECT fileUrl FROM fileattachmentdata WHERE coalesce(uploaded, 0) = 0 "
+                                        "OR coalesce(serverUrl, '') = ''"));
+}
+
+boost::optional<QSet<QString>> AttachmentFileRows::choicePicturePaths(Rows rows)
+{
+    // The same test as AttachmentEntityData::serverAddress: a row whose url is the address holds no file yet.
+    return pathsOf(rows == Rows::Every
+                       ? QStringLiteral("SELECT url FROM attachmententitydata")
+                       : QStringLiteral("SELECT url FROM attachmententitydata WHERE coalesce(serverUrl, '') = ''"));
 }
 
 QString AttachmentFileRows::cleanPath(const QString &path)

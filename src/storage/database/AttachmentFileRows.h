@@ -23,6 +23,12 @@ public:
     /** The paths the rows name; empty when no database is open (nothing names a file), none when unreadable. */
     static boost::optional<QSet<QString>> namedPaths(Rows rows = Rows::Every);
 
+    /**
+     * The pictures of photo choices the rows name, as namedPaths gives the answers' files. Such a picture is on the
+     * server while its row keeps the server's address; a row an older release wrote holds only the local file.
+     */
+    static boost::optional<QSet<QString>> choicePicturePaths(Rows rows = Rows::Every);
+
     /** The path as namedPaths gives it: absolute, cleaned, a local file address taken as its path. */
     static QString cleanPath(const QString &path);
 };

@@ -4,6 +4,7 @@
 #include "storage/database/MigrationInit.h"
 #include "storage/database/Migration_AnsweredComponentIndex.h"
 #include "storage/database/Migration_AnsweredGeoPoints.h"
+#include "storage/database/Migration_ChoicePictureAddresses.h"
 #include "storage/database/Migration_EveryExecutionRevised.h"
 #include "storage/database/Migration_ExecutionRevisions.h"
 #include "storage/database/Migration_FileAttachmentIds.h"
@@ -61,6 +62,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyFiles),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyInstances),
     QSharedPointer<MigrationInterface>(new Migration_KnownCompletions),
+    QSharedPointer<MigrationInterface>(new Migration_ChoicePictureAddresses),
 };
 
 namespace {

@@ -279,6 +279,11 @@ bool LocalStorage::saveAttachmentEntities(const QList<AttachmentEntityData> &att
     return executionDao()->saveAttachmentEntities(attachments, true);
 }
 
+QList<AttachmentEntityData> LocalStorage::getAttachmentEntities(int executionId) const
+{
+    return executionDao()->getAttachmentEntitiesByExecution(executionId);
+}
+
 QList<SelectedChainData> LocalStorage::getSelectedChains(int executionId) const
 {
     return executionDao()->getSelectedChainsByExecution(executionId);

@@ -157,6 +157,8 @@ public:
     QMultiMap<int, VaskEntityValueData> getEntityValuesBySIdForComponents(const QString &sExecutionId,
                                                                           const QList<int> &componentIds) const;
     [[nodiscard]] bool saveAttachmentEntities(const QList<AttachmentEntityData> &attachments);
+    /** The pictures of the execution's photo choices, one row per picture of a value. */
+    QList<AttachmentEntityData> getAttachmentEntities(int executionId) const;
 
     // Selections
     QList<SelectedChainData> getSelectedChains(int executionId) const;

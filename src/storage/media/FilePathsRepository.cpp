@@ -138,16 +138,25 @@ void FilePathsRepository::releaseFile(const QString &path)
     m_heldFiles.remove(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
-boost::optional<QSet<QString>> FilePathsRepository::filesThatStay(AttachmentFileRows::Rows naming) const
+boost::optional<QSet<QString>> FilePathsRepository::filesThatStay(AttachmentFileRows::Rows naming,
+                                                                  QSet<QString> *pictures) const
 {
     const boost::optional<QSet<QString>> named = AttachmentFileRows::namedPaths(naming);
-    if (!named)
+    const boost::optional<QSet<QString>> choices = AttachmentFileRows::choicePicturePaths(naming);
+    if (!named || !choices)
         return boost::none;
     // A row whose file is gone keeps no folder: only a file that lies there stays for it.
     boost::optional<QSet<QString>> staying = QSet<QString>();
     for (const QString &file : *named) {
         if (QFileInfo(file).isFile())
             staying->insert(file);
+    }
+    for (const QString &file : *choices) {
+        if (!QFileInfo(file).isFile() || staying->contains(file))
+            continue;
+        staying->insert(file);
+        if (pictures)
+            pictures->insert(file);
     }
     // Work in flight names its file in the settings only, whoever's it is: the owner's next sign-in attaches it. A
     // file of it that went aside with its owner's data keeps no folder here either.
@@ -170,7 +179,8 @@ FilePathsRepository::MediaRemoval FilePathsRepository::removeMediaFolder(const Q
     if (base.isEmpty())
         return removal;
     const QString folder = QDir::cleanPath(QFileInfo(QDir(base).filePath(subPath)).absoluteFilePath());
-    const boost::optional<QSet<QString>> staying = filesThatStay(AttachmentFileRows::Rows::NotOnServer);
+    QSet<QString> pictures;
+    const boost::optional<QSet<QString>> staying = filesThatStay(AttachmentFileRows::Rows::NotOnServer, &pictures);
     if (!staying) {
         qWarning() << "The files of" << folder << "stay: which of them the server does not hold yet is unknown";
         removal.unreadable = true;
@@ -188,8 +198,9 @@ FilePathsRepository::MediaRemoval FilePathsRepository::removeMediaFolder(const Q
     const QFileInfo info(folder);
     if (!info.isDir() || info.isSymLink())
         return removal;
+    // A choice's picture that stays is no unsent work: the words count what only a Send frees.
     for (const QString &file : qAsConst(inFolder)) {
-        if (QFileInfo(file).isFile())
+        if (QFileInfo(file).isFile() && !pictures.contains(file))
             ++removal.kept;
     }
     qInfo() << "Folder" << folder << "is emptied except" << removal.kept

@@ -70,7 +70,10 @@ public:
     /** What a removal of media left, by the rule every removal keeps (filesThatStay). */
     struct MediaRemoval
     {
-        /** Files that stayed: named by rows the server does not hold, held, or kept as work in flight. */
+        /**
+         * Files that stayed: named by rows the server does not hold, held, or kept as work in flight. A choice's picture
+         * that stays is not counted.
+         */
         int kept = 0;
         /** Which files hold work not on the server could not be read: nothing was removed. */
         bool unreadable = false;
@@ -115,12 +118,15 @@ public:
 private:
     /**
      * The one rule of every removal of media: a file may go only when no row names it, or when the rows that name it
-     * are on the server, which gives the file again. A held file and one kept as work in flight, of any account,
-     * stay too. With Rows::Every a row on the server keeps its file as well: a file taken out of one answer (a deleted
-     * attachment, a removed chain) stays while another row still shows it. Gives the files that stay (absolute,
-     * cleaned); none when the rows cannot be read, and then nothing may go.
+     * are on the server, which gives the file again. The rows are the answers' files and the pictures of photo
+     * choices alike (a picture whose row lost the server's address stays). A held file and one kept as work in flight,
+     * of any account, stay too. With Rows::Every a row on the server keeps its file as well: a file taken out of one
+     * answer (a deleted attachment, a removed chain) stays while another row still shows it. Gives the files that stay
+     * (absolute, cleaned), and adds to pictures those that stay only as a choice's picture; none when the rows cannot
+     * be read, and then nothing may go.
      */
-    boost::optional<QSet<QString>> filesThatStay(AttachmentFileRows::Rows naming) const;
+    boost::optional<QSet<QString>> filesThatStay(AttachmentFileRows::Rows naming,
+                                                 QSet<QString> *pictures = nullptr) const;
     /** Removes the folder but for the files the rule keeps, and the folders to them. */
     MediaRemoval removeMediaFolder(const QString &subPath) const;
     /** The first "<stem>_<ms>[.<extension>]" in dir that is free, from the current millisecond on. */

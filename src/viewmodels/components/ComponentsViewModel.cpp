@@ -410,6 +410,12 @@ void ComponentsViewModel::clearComponentViewModels()
     endViewModels(going);
 }
 
+void ComponentsViewModel::showFetchedPictures(int executionId)
+{
+    if (m_executionContext->executionId() == executionId && componentModelsCount() > 0)
+        reloadAll();
+}
+
 void ComponentsViewModel::reloadAll()
 {
     const boost::optional<int> executionId = m_executionContext->executionId();

@@ -124,6 +124,8 @@ public:
     Q_INVOKABLE void reloadAll();
     /** Rebuilds the list from the components loaded in the progress state, reusing existing view models. */
     Q_INVOKABLE void reloadComponents();
+    /** Pictures of the execution's photo choices came onto the phone: shown, its question is opened again. */
+    void showFetchedPictures(int executionId);
     Q_INVOKABLE QString searchFilter() const { return m_searchString; }
     Q_INVOKABLE void setSearchString(const QString &searchText);
     /** False, with a warning, outside the list. */

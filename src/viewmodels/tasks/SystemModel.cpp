@@ -204,7 +204,8 @@ QString SystemModel::attachmentExtension(const QString &fileName) const
 
 bool SystemModel::removeFile(const QString &fileName)
 {
-    return QFile::remove(fileName);
+    // A page's removal keeps the rule of every other: a file a row names, or one still being written, stays.
+    return m_filePathsRepository && m_filePathsRepository->removeUnnamedFile(fileName);
 }
 
 void SystemModel::rotate(float angle, const QString &m_file)

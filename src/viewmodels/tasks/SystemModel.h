@@ -62,6 +62,10 @@ public:
     Q_INVOKABLE QString attachmentExtension(const QString &fileName, QMimeDatabase::MatchMode mode) const;
     Q_INVOKABLE QString attachmentExtension(const QString &fileName) const;
 
+    /**
+     * Removes a file of the media folder that no row names and nothing writes: what a page made and did not attach.
+     * False when it stays (a row names it, it lies outside the media folder, or it is not there).
+     */
     Q_INVOKABLE bool removeFile(const QString &fileName);
     /**
      * Rotates a JPEG in place; a file that is no image stays untouched, and so does one the disk has no room to

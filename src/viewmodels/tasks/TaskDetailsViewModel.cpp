@@ -412,8 +412,24 @@ void TaskDetailsViewModel::tellServerAnswers(int executionId)
         m_infoConnectionsModel->showInfoMessageUi(notice);
 }
 
+void TaskDetailsViewModel::fetchGonePictures(int executionId)
+{
+    const QPointer<TaskDetailsViewModel> self(this);
+    m_taskDetailsInteractor->fetchGoneChoicePictures(executionId, [self, executionId](int fetched,
+                                                                                      const QString &notFetched) {
+        if (!self)
+            return;
+        if (!notFetched.isEmpty())
+            self->m_infoConnectionsModel->showInfoMessageUi(notFetched);
+        if (fetched > 0)
+            emit self->choicePicturesFetched(executionId);
+    });
+}
+
 void TaskDetailsViewModel::openExecution()
 {
+    if (m_task)
+        fetchGonePictures(m_task->executionId);
     if (m_taskModel->isVksTask() && m_task && m_task->type != TaskListKinds::executed) {
         m_taskProgressViewModel->processStartVks(m_task->executionId);
         m_taskProgressViewModel->changedExecutionState();
@@ -500,6 +516,7 @@ void TaskDetailsViewModel::openSelectedExecution(SelectedExecution kind, const Q
         return;
     emit dataLoaded();
     m_globalRouter->pushScreen(PageNames::TaskChains);
+    fetchGonePictures(task.executionId);
 }
 
 void TaskDetailsViewModel::forgetSignedInData()

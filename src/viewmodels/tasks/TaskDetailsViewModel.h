@@ -69,6 +69,8 @@ signals:
     void loadingDataFailed();
     void taskTypeChanged(QString type);
     void outputTrackSizeChanged();
+    /** Pictures of the execution's photo choices came back onto the phone: the fields that show them read them again. */
+    void choicePicturesFetched(int executionId);
 
 private:
     enum class SelectedExecution { Vask, VaskForConference, Notice };
@@ -82,6 +84,8 @@ private:
     void tellServerAnswers(int executionId);
     /** The chains page, or the video meeting of a meeting task that is not completed yet. */
     void openExecution();
+    /** Fetches again the pictures of the opened execution's photo choices that are not on the phone, and tells. */
+    void fetchGonePictures(int executionId);
     /**
      * Runs an opening step; a broken execution shows the error and leaves the task-details page when
      * asked to. Answers whether the step went through.

@@ -493,6 +493,11 @@ AnsweredChainsBuilder::answersOfSelectedComponents(const QList<SelectedComponent
 
 void AnsweredChainsBuilder::applyServerValue(AnsweredComponentData &answer, const QJsonValue &value)
 {
+    // Every kind whose answer names file rows reads the server's value as files, by the one list of such kinds.
+    if (answer.componentType.namesFileRows()) {
+        applyAttachmentValue(answer, value);
+        return;
+    }
     switch (answer.componentType.value()) {
     case ComponentType::ListSingleChoice:
     case ComponentType::ListMultipleChoice:
@@ -517,12 +522,6 @@ void AnsweredChainsBuilder::applyServerValue(AnsweredComponentData &answer, cons
     case ComponentType::WriteTrack:
     case ComponentType::Track:
         applyTrackValue(answer, value);
-        break;
-    case ComponentType::Photo:
-    case ComponentType::Video:
-    case ComponentType::Document:
-    case ComponentType::Audio:
-        applyAttachmentValue(answer, value);
         break;
     case ComponentType::DateTime: {
         const QString local = ServerTimeTexts::dateTimeToLocal(value.toString());

@@ -228,14 +228,17 @@ QVariantMap attachmentRow(const AttachmentEntityData &attachment)
         {"componentId", attachment.componentId},
         {"entityValueId", attachment.entityValueId},
         {"sExecutionId", textOrNull(attachment.sExecutionId)},
+        {"serverUrl", textOrNull(attachment.serverUrl)},
     });
 }
 
 AttachmentEntityData attachmentFromRow(const QSqlQuery &query)
 {
-    return AttachmentEntityData(valueOf(query, "id"), textOf(query, "url"), intOf(query, "executionId"),
-                                intOf(query, "componentId"), intOf(query, "entityValueId"),
-                                textOf(query, "sExecutionId"));
+    AttachmentEntityData attachment(valueOf(query, "id"), textOf(query, "url"), intOf(query, "executionId"),
+                                    intOf(query, "componentId"), intOf(query, "entityValueId"),
+                                    textOf(query, "sExecutionId"));
+    attachment.serverUrl = textOf(query, "serverUrl");
+    return attachment;
 }
 
 const TableReader<ComponentParamsData> parameters{QStringLiteral("componentparamsdata"),
