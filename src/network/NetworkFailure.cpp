@@ -18,6 +18,8 @@ NetworkFailure::Kind NetworkFailure::kindOf(Cause cause)
     case FileMissing:
     case TaskGone:
     case NotStored:
+    case NewerOnServer:
+    case MayBeOwnOnServer:
         return ForInspector;
     case NoConnection:
     case ConnectionLost:

@@ -65,6 +65,13 @@ public:
         TaskGone,
         /** The phone could not write what the work needs (storage refused, a full disk). */
         NotStored,
+        /**
+         * Asked before the answers went, the server lists answers for the task taken since this phone took the content:
+         * nothing went, and the work waits for the inspector's Send, which meets the server's copy as newer.
+         */
+        NewerOnServer,
+        /** The same where those answers could not be told from those of this phone's send whose reply never came. */
+        MayBeOwnOnServer,
     };
     Q_ENUM(Cause)
 
