@@ -18,9 +18,10 @@ NetworkFailure::Kind NetworkFailure::kindOf(Cause cause)
     case FileMissing:
     case TaskGone:
     case NotStored:
+        return ForInspector;
     case NewerOnServer:
     case MayBeOwnOnServer:
-        return ForInspector;
+        return NewerCopy;
     case NoConnection:
     case ConnectionLost:
     case Unreachable:

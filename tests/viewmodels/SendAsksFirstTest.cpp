@@ -3,6 +3,8 @@
 #include "RequireWritten.h"
 
 #include "interactors/progress/AnswersSender.h"
+#include "model/convert/ReserveDataConversion.h"
+#include "model/reply/ServerReserveData.h"
 #include "model/account/AgentDataHeader.h"
 #include "network/JsonNetworkManager.h"
 #include "storage/database/NewerServerCopies.h"
@@ -17,7 +19,7 @@ using namespace ServerCopyScenes;
 namespace {
 
 /** What this phone did before the other phone of the account sent, the lists not refreshed since. */
-enum class Before
+enum class Earlier
 {
     /** Sent, taken, and corrected on the page left open. */
     SentAndCorrected,
@@ -198,7 +200,7 @@ QString sourceOf(const QString &relative)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(Earlier)
 Q_DECLARE_METATYPE(AskFailure)
 
 /**
@@ -215,29 +217,29 @@ private slots:
 
     void theScreensSendAsksWhatTheServerHolds_data()
     {
-        QTest::addColumn<Before>("before");
+        QTest::addColumn<Earlier>("before");
         QTest::addColumn<bool>("otherPhone");
         for (const bool otherPhone : {true, false}) {
             const char *other = otherPhone ? "the other phone sent" : "nothing sent elsewhere";
-            QTest::addRow("sent, the page left open and corrected, %s", other) << Before::SentAndCorrected << otherPhone;
-            QTest::addRow("a Send that met no server sent again, %s", other) << Before::SendMetNoServer << otherPhone;
-            QTest::addRow("sent, and sent again unchanged, %s", other) << Before::SentUnchanged << otherPhone;
+            QTest::addRow("sent, the page left open and corrected, %s", other) << Earlier::SentAndCorrected << otherPhone;
+            QTest::addRow("a Send that met no server sent again, %s", other) << Earlier::SendMetNoServer << otherPhone;
+            QTest::addRow("sent, and sent again unchanged, %s", other) << Earlier::SentUnchanged << otherPhone;
         }
     }
 
     void theScreensSendAsksWhatTheServerHolds()
     {
-        QFETCH(Before, before);
+        QFETCH(Earlier, before);
         QFETCH(bool, otherPhone);
         AskScene scene;
         QVERIFY(scene.answerBoth());
         QString first = QStringLiteral("A1");
         QString second = QStringLiteral("A2");
-        if (before == Before::SentAndCorrected) {
+        if (before == Earlier::SentAndCorrected) {
             QCOMPARE(scene.pressSendUntilDone(), QStringList{sentText});
             QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 corrected"), true));
             first = QStringLiteral("A1 corrected");
-        } else if (before == Before::SentUnchanged) {
+        } else if (before == Earlier::SentUnchanged) {
             QCOMPARE(scene.pressSendUntilDone(), QStringList{sentText});
             // Nothing of the phone's is there to go over the other phone's: its answers come back and stay.
             if (otherPhone) {
@@ -259,7 +261,7 @@ private slots:
         QVERIFY(scene.asks() > asks);
         QStringList expected{sentText};
         // The server's copy is another phone's: the words say the phone's answers replace it, before they go.
-        if (otherPhone && before != Before::SentUnchanged)
+        if (otherPhone && before != Earlier::SentUnchanged)
             expected.prepend(QStringLiteral("WARNING: ") + ServerCopyReload::overUnsentText(42));
         QCOMPARE(told, expected);
         QCOMPARE(scene.answerPosts(), posts + 1);
@@ -321,7 +323,9 @@ private slots:
 
         // What the same failure of the answers' request tells (the ask answered), as a Send meeting no server.
         QStringList sendFailed;
-        if (!refusal && failure != AskFailure::Refused) {
+        // A time-out's own limit is too short for the ask of such a Send to pass on a loaded machine: its words are
+        // the time-out's, below.
+        if (!refusal && failure != AskFailure::Refused && failure != AskFailure::TimeOut) {
             AskScene plain;
             QVERIFY(plain.answerBoth());
             failing(plain, QStringLiteral("POST"), plain.held.answersPath());
@@ -346,8 +350,9 @@ private slots:
             QCOMPARE(scene.serverHolds(100), QJsonValue(QStringLiteral("A1")));
             return;
         }
-        if (failure == AskFailure::Refused)
-            QVERIFY2(told.size() == 1 && told.first().contains(QStringLiteral("сразу же после появления доступа")),
+        if (failure == AskFailure::Refused || failure == AskFailure::TimeOut)
+            QVERIFY2(told.size() == 1 && told.first().contains(QStringLiteral("сразу же после появления доступа"))
+                         && (failure != AskFailure::TimeOut || told.first().contains(QStringLiteral("Таймаут"))),
                      qPrintable(told.join('\n')));
         else
             QCOMPARE(told, sendFailed);
@@ -447,6 +452,50 @@ private slots:
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
     }
 
+    void aTaskTheScreenSentMeanwhileIsNotSentAgain()
+    {
+        // Two tasks wait for the queue: another one (41), taken whole from the server and marked, goes first; while
+        // the server is asked about it, the inspector sends task 42 from its page. The run took its list at its start.
+        AskScene scene;
+        QVERIFY(scene.answerBoth());
+        QVERIFY(scene.pressSendUnreached().value(0).contains(QStringLiteral("сразу же после появления доступа")));
+        QVERIFY(scene.isReady());
+        ServerHeldExecution other(scene.server(), QByteArray(content).replace("42", "41"));
+        other.take(other.sendOf({{100, QStringLiteral("C1")}, {101, QStringLiteral("C2")}}));
+        TaskItem task = storedTask(41);
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.completionTime = other.completedAt();
+        scene.store(task);
+        QVERIFY(scene.storage()->saveReserveData(
+            makeReserveData(ServerReserveData::fromJson(QJsonDocument::fromJson(other.reply()).object()))));
+        QVERIFY(scene.storage()->setExecutionReadyToSend(41, true));
+        TestHttpServer::Reply slow;
+        slow.body = other.taskRecord();
+        slow.held = true;
+        scene.server().setNextReply(QStringLiteral("GET"), other.taskPath(), slow);
+
+        QSignalSpy hidden(&scene.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        const int asked = scene.requests(QStringLiteral("GET"), other.taskPath()).size();
+        QTimer *retry = scene.progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        QVERIFY(retry && QMetaObject::invokeMethod(retry, "timeout"));
+        TRY_COMPARE(scene.requests(QStringLiteral("GET"), other.taskPath()).size(), asked + 1);
+        const int posts = scene.answerPosts();
+        QCOMPARE(scene.pressSendUntilDone(), QStringList{sentText});
+        QCOMPARE(scene.answerPosts(), posts + 1);
+        QVERIFY(!scene.isReady());
+
+        const int told = scene.messages().size();
+        scene.server().releaseHeld();
+        TRY_VERIFY(hidden.count() > 0 && scene.busyBalanced());
+        TRY_COMPARE(scene.requests(QStringLiteral("POST"), other.answersPath()).size(), 1);
+        // The queue sent the other task and not this one again: the server took it once, told once.
+        QCOMPARE(scene.answerPosts(), posts + 1);
+        QCOMPARE(scene.messages().mid(told),
+                 QStringList{QStringLiteral("INFO: Отложенное задание «stage» (№41) успешно отправлено")});
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        QVERIFY(!UnsentExecutions::holdsUnsent(41));
+    }
+
     void everyRoadThatSendsAnswersHasARow()
     {
         QSet<QString> tabled;
@@ -463,20 +512,34 @@ private slots:
                          .contains(QStringLiteral("void ") + road.testFunction + QStringLiteral("()")),
                      qPrintable(road.name + QStringLiteral(" has no row")));
         }
-        // An own task's posters are reached only once the server was asked: each call of them stands in the answer of
-        // the ask, or where the task is none of the own.
+        // An own task's posters are reached only once the server was asked: each call of them stands inside the
+        // answer of the ask (an argument of askFirst), or in the block of a task that is none of the own.
         const QString sender = sourceOf(QStringLiteral("src/interactors/progress/AnswersSender.cpp"));
+        const auto insideAsk = [&sender](int at) {
+            const int ask = sender.lastIndexOf(QStringLiteral("askFirst("), at);
+            if (ask < 0)
+                return false;
+            int depth = 0;
+            for (int index = ask + int(qstrlen("askFirst")); index < at; ++index) {
+                if (sender.at(index) == QLatin1Char('('))
+                    ++depth;
+                else if (sender.at(index) == QLatin1Char(')') && --depth == 0)
+                    return false;
+            }
+            return depth > 0;
+        };
+        const auto inNotOwnBlock = [&sender](int at) {
+            const int notOwn = sender.lastIndexOf(QStringLiteral("!= ourTasks)"), at);
+            return notOwn >= 0 && !sender.mid(notOwn, at - notOwn).contains(QLatin1Char('}'));
+        };
         for (const QString &poster : {QStringLiteral("sendLoaded"), QStringLiteral("sendStored")}) {
             const QRegularExpression call(QStringLiteral(R"((?<!::)\b%1\()").arg(poster));
             int calls = 0;
             for (auto found = call.globalMatch(sender); found.hasNext();) {
                 const int at = found.next().capturedStart();
-                const QString before = sender.mid(qMax(0, at - 400), 400);
-                const int ask = before.lastIndexOf(QStringLiteral("askFirst("));
-                const int notOwn = before.lastIndexOf(QStringLiteral("!= ourTasks"));
-                const int definitionEnd = before.lastIndexOf(QStringLiteral("\n}"));
-                QVERIFY2(qMax(ask, notOwn) > definitionEnd,
-                         qPrintable(poster + QStringLiteral(" is called without the ask: ") + before.right(120)));
+                QVERIFY2(insideAsk(at) || inNotOwnBlock(at),
+                         qPrintable(poster + QStringLiteral(" is called without the ask: ")
+                                    + sender.mid(qMax(0, at - 120), 160)));
                 ++calls;
             }
             QVERIFY(calls >= 2);

@@ -118,6 +118,9 @@ struct ServerCopyScene : TaskCardFixture
     void listAs(const QString &type)
     {
         TaskItem task = storedTask(42, type);
+        // The executed list names when the server took the task's answers.
+        if (type == QLatin1String("executed"))
+            task.completionTime = held.completedAt();
         task.name = QStringLiteral("Проверка");
         task.taskSource = QStringLiteral("OUR_TASKS");
         task.isInProgress = listedInProgress;

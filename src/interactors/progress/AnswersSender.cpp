@@ -92,7 +92,8 @@ bool AnswersSender::isLoadedExecution(int executionId, const ErrorCallback &onEr
     return false;
 }
 
-void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
+void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                                bool replacingTold)
 {
     // Migrations a start without space left behind are applied before a body is built, when space is back.
     m_storage->catchUpSchema();
@@ -112,7 +113,7 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
         return;
     }
     askFirst(
-        executionId, Road::Screen,
+        executionId, replacingTold ? Road::ScreenReplacingTold : Road::Screen,
         [this, executionId, onSuccess, onError] {
             // The page may have moved on while the server was asked: only the execution asked about goes.
             if (isLoadedExecution(executionId, onError))
@@ -152,10 +153,9 @@ void AnswersSender::sendLoaded(int executionId, const SentCallback &onSuccess, c
 void AnswersSender::askFirst(int executionId, Road road, const std::function<void()> &send,
                              const ErrorCallback &onError)
 {
-    // Where the page met the server's copy recorded newer and could not join it, it told the inspector that the
-    // phone's answers replace it before it sent: that is the copy the ask finds, and the answers go as told.
-    const bool toldBeforeSend = road == Road::Screen
-        && NewerServerCopies::standingOf(executionId).kind == NewerServerCopies::Standing::Kind::Blocked;
+    // Where the page met the server's copy newer and could not join it, it told the inspector that the phone's answers
+    // replace it before it sent: that is the copy the ask finds, and the answers go as told.
+    const bool toldBeforeSend = road == Road::ScreenReplacingTold;
     // Pressed again with nothing written since the server took the phone's answers (the Send's own mark aside), the
     // page holds nothing of its own to lose: a newer copy found now is loaded again, as one the lists found.
     const bool taken = road == Road::Screen && UnsentExecutions::isTaken(executionId);

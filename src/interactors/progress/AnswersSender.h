@@ -45,7 +45,8 @@ public:
                   TrackManager *trackManager, LateAcceptances *late, QueuedSendCheck *check);
 
     /** What TaskProgressInteractor::sendAnswers promises. */
-    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                     bool replacingTold = false);
     /** What TaskProgressInteractor::sendStoredExecution promises. */
     void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
     /** What the inspector is told where the ask before a send found the server's copy newer and nothing went. */
@@ -68,17 +69,19 @@ public:
                                       const boost::optional<qint64> &serverTime = boost::none);
 
 private:
-    /** Who sends: the screen's Send has told the inspector of a copy recorded newer before it sends; the queue never. */
+    /** Who sends. */
     enum class Road
     {
         Screen,
+        /** The screen's Send over the server's newer copy, whose page told that the phone's answers replace it. */
+        ScreenReplacingTold,
         Queue,
     };
     /**
      * The one gate of an own task's answers: the server is asked first (QueuedSendCheck::check), and send runs only
      * where it holds nothing newer than this phone knows. Where it does, the hold is stored and onError gets
-     * NewerOnServer (or MayBeOwnOnServer): nothing went. The screen's Send over a copy recorded newer that it could not
-     * join (told so before it sent) goes as its words promised, its mark kept. A failed ask is onError's, the work kept.
+     * NewerOnServer (or MayBeOwnOnServer): nothing went. The screen's Send over the newer copy that it could not join
+     * (told so before it sent) goes as its words promised, its mark kept. A failed ask is onError's, the work kept.
      */
     void askFirst(int executionId, Road road, const std::function<void()> &send, const ErrorCallback &onError);
     /** The loaded execution's answers built and sent now, as sendAnswers promises once the server was asked. */

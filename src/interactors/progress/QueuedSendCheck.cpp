@@ -111,8 +111,8 @@ void QueuedSendCheck::check(int executionId, const KnownCallback &onKnown, const
                 return;
             }
             // A refusal says nothing of the server's copy: one recorded newer stays newer, and the phone's rows do not
-            // go over it.
-            if (NewerServerCopies::standingOf(executionId).kind != NewerServerCopies::Standing::Kind::None) {
+            // go over it. Where nothing can be read of it, the answers' reply decides, as where none is recorded.
+            if (NewerServerCopies::isRecorded(executionId).value_or(false)) {
                 qWarning().noquote() << "The server did not give the task of execution" << executionId << "("
                                      << failure.text << "), which it is known to hold newer: held";
                 if (!UnsentExecutions::holdForNewerCopy(executionId, 0)) {

@@ -132,11 +132,12 @@ bool TaskProgressInteractor::hasPendingUploads(int executionId) const
     return m_uploads->hasPendingUploads(executionId);
 }
 
-void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
+void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                                         bool replacingTold)
 {
     if (!holdsNoKeptValue(executionId, onError) || !storeKeptTrackPointsOf(executionId, onError))
         return;
-    m_sender->sendAnswers(executionId, onSuccess, onError);
+    m_sender->sendAnswers(executionId, onSuccess, onError, replacingTold);
 }
 
 QString TaskProgressInteractor::trackPointsNotStoredText()

@@ -157,9 +157,11 @@ public:
      * first (trackPointsNotStoredText), or when the account changed during the run. An own task's answers go only
      * after the server was asked what it lists for the task: where it took answers since this phone took the content,
      * nothing goes and onError gets NewerOnServer or MayBeOwnOnServer (the work then waits for the page's Send over the
-     * newer copy); a failed ask is onError's, the work kept.
+     * newer copy); a failed ask is onError's, the work kept. replacingTold: the page told the inspector that the
+     * phone's answers replace the server's newer ones, and they go over them as told.
      */
-    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                     bool replacingTold = false);
     /** What a send says when the track fixes kept in memory could not be stored before its body. */
     static QString trackPointsNotStoredText();
     /**

@@ -251,7 +251,7 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
                 });
                 return;
             }
-            if (failure.cause == NetworkFailure::NewerOnServer || failure.cause == NetworkFailure::MayBeOwnOnServer) {
+            if (failure.isNewerCopy()) {
                 // Held for the inspector's Send, which meets the server's copy as newer: told once, the rest go on.
                 const QString name = queue->m_progressInteractor->storedExecutionName(executionId);
                 queue->m_infoConnectionsModel->showWarningMessageUi(failure.cause == NetworkFailure::MayBeOwnOnServer

@@ -352,7 +352,7 @@ void TaskProgressViewModel::sendOverNewerCopy(int executionId, const NewerServer
     if (newer.kind == NewerServerCopies::Standing::Kind::Blocked) {
         qWarning() << "Execution" << executionId << "is newer on the server and was written to otherwise: its rows go";
         m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::blockedText(executionId, newer));
-        sendShownAnswers(isCallActive, true);
+        sendShownAnswers(isCallActive, OverNewer::ReplacingTold);
         return;
     }
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -390,7 +390,7 @@ void TaskProgressViewModel::sendOverNewerCopy(int executionId, const NewerServer
             // What the page wrote cannot be joined to the server's copy: the phone's answers go, as the words say.
             if (!replacing.isEmpty())
                 guard->m_infoConnectionsModel->showWarningMessageUi(replacing);
-            guard->sendShownAnswers(isCallActive, true);
+            guard->sendShownAnswers(isCallActive, replacing.isEmpty() ? OverNewer::Joined : OverNewer::ReplacingTold);
         },
         [guard, executionId](const NetworkFailure &failure) {
             qWarning().noquote() << "The server's newer copy of execution" << executionId
@@ -405,12 +405,12 @@ void TaskProgressViewModel::sendOverNewerCopy(int executionId, const NewerServer
 }
 
 void TaskProgressViewModel::meetNewerCopy(int executionId, const NetworkFailure &failure, bool isCallActive,
-                                          bool overNewer)
+                                          bool metAlready)
 {
     const NewerServerCopies::Standing newer = m_progressInteractor->newerServerCopy(executionId);
     // Met once already in this Send (another send landed while the copy came), or the page moved on: the work waits
     // for the next Send, which meets the copy as newer, and the words say so.
-    if (overNewer || m_context->executionId() != executionId
+    if (metAlready || m_context->executionId() != executionId
         || newer.kind == NewerServerCopies::Standing::Kind::None) {
         m_infoConnectionsModel->showErrorMessageUi(
             tr("%1. Ответы сохранены на устройстве; откройте задание №%2 и нажмите «Отправить» ещё раз.")
@@ -422,7 +422,7 @@ void TaskProgressViewModel::meetNewerCopy(int executionId, const NetworkFailure 
     sendOverNewerCopy(executionId, newer, isCallActive);
 }
 
-void TaskProgressViewModel::sendShownAnswers(bool isCallActive, bool overNewer)
+void TaskProgressViewModel::sendShownAnswers(bool isCallActive, OverNewer overNewer)
 {
     if (!storeTypedTextForSend(m_storeTypedText, m_infoConnectionsModel))
         return;
@@ -592,7 +592,7 @@ TaskProgressViewModel::EndedCallback TaskProgressViewModel::quietEnd()
 
 void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCallback &onSuccess,
                                                    const FailedCallback &onError, const EndedCallback &onEnded,
-                                                   bool isCallActive, bool overNewer)
+                                                   bool isCallActive, OverNewer overNewer)
 {
     // The mark goes first: a send cut short anyhow (a failure, a refusal, the process killed) leaves the
     // execution to the queue. Only an accepted reply to what the execution still holds clears it.
@@ -619,13 +619,13 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     const ErrorCallback refused = [guard, release, onError, onEnded, executionId, queued, isCallActive,
                                    overNewer](const NetworkFailure &failure) {
         release();
-        if (failure.cause == NetworkFailure::NewerOnServer || failure.cause == NetworkFailure::MayBeOwnOnServer) {
+        if (failure.isNewerCopy()) {
             // Asked before the answers went, the server lists answers taken since the page took the content: nothing
             // went, and the Send goes on over that copy as over one the lists had found.
             if (onEnded)
                 onEnded();
             if (guard)
-                guard->meetNewerCopy(executionId, failure, isCallActive, overNewer);
+                guard->meetNewerCopy(executionId, failure, isCallActive, overNewer != OverNewer::No);
             return;
         }
         if (failure.cause == NetworkFailure::AccountChanged) {
@@ -652,7 +652,7 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     };
     m_progressInteractor->uploadAttachments(
         executionId, QString(), [] { qInfo() << "One Attachment sent"; },
-        [guard, executionId, onSuccess = sent, onError = refused, isCallActive] {
+        [guard, executionId, onSuccess = sent, onError = refused, isCallActive, overNewer] {
             if (!guard)
                 return;
             if (guard->m_progressInteractor->hasPendingUploads(executionId)) {
@@ -686,7 +686,8 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                 [onError](const NetworkFailure &failure) {
                     qWarning().noquote() << failure.text;
                     onError(failure);
-                });
+                },
+                overNewer == OverNewer::ReplacingTold);
         },
         [onError = refused](const NetworkFailure &failure) {
             qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(failure.text);
