@@ -258,12 +258,12 @@ private slots:
         const int asks = scene.asks();
 
         const QStringList told = scene.pressSendUntilDone();
-        QVERIFY(scene.asks() > asks);
         QStringList expected{sentText};
         // The server's copy is another phone's: the words say the phone's answers replace it, before they go.
         if (otherPhone && before != Earlier::SentUnchanged)
             expected.prepend(QStringLiteral("WARNING: ") + ServerCopyReload::overUnsentText(42));
         QCOMPARE(told, expected);
+        QVERIFY(scene.asks() > asks);
         QCOMPARE(scene.answerPosts(), posts + 1);
         QCOMPARE(scene.serverHolds(100), QJsonValue(first));
         QCOMPARE(scene.serverHolds(101), QJsonValue(second));
@@ -460,6 +460,12 @@ private slots:
         QVERIFY(scene.answerBoth());
         QVERIFY(scene.pressSendUnreached().value(0).contains(QStringLiteral("сразу же после появления доступа")));
         QVERIFY(scene.isReady());
+        // The queue tried task 42 once already, where the server could not be reached: the other task goes first now.
+        scene.client.api->setServerHost(refusingHost);
+        QVERIFY(scene.tick());
+        scene.client.api->setServerHost(serverHost);
+        QVERIFY(scene.isReady());
+        const int posts = scene.answerPosts();
         ServerHeldExecution other(scene.server(), QByteArray(content).replace("42", "41"));
         other.take(other.sendOf({{100, QStringLiteral("C1")}, {101, QStringLiteral("C2")}}));
         TaskItem task = storedTask(41);
@@ -479,7 +485,7 @@ private slots:
         QTimer *retry = scene.progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
         QVERIFY(retry && QMetaObject::invokeMethod(retry, "timeout"));
         TRY_COMPARE(scene.requests(QStringLiteral("GET"), other.taskPath()).size(), asked + 1);
-        const int posts = scene.answerPosts();
+        QCOMPARE(scene.answerPosts(), posts);
         QCOMPARE(scene.pressSendUntilDone(), QStringList{sentText});
         QCOMPARE(scene.answerPosts(), posts + 1);
         QVERIFY(!scene.isReady());
