@@ -8,7 +8,7 @@
 // with the task not completed, as the platform does for a task no other phone sent, says every answers body was taken,
 // and names its time (Date) as the platform does.
 
-#include "BenchLoopback.h"
+#include "BenchProgram.h"
 #include "BenchReserve.h"
 #include "BenchWrites.h"
 #include "app/CompositionRoot.h"
@@ -41,16 +41,6 @@ namespace {
 
 const QByteArray taskPathPrefix = "/api/v1/actor/executions/";
 constexpr int rounds = 7;
-
-bool readSome(int connection, QByteArray &buffer)
-{
-    char chunk[65536];
-    const ssize_t got = read(connection, chunk, sizeof(chunk));
-    if (got <= 0)
-        return false;
-    buffer.append(chunk, int(got));
-    return true;
-}
 
 /** One connection, request after request, each reply held for the delay, until the client closes it. */
 void serveConnection(int connection, int delayMs)
@@ -98,29 +88,6 @@ void serveConnection(int connection, int delayMs)
             sent += put;
         }
     }
-}
-
-int serveInChild(int delayMs, pid_t *child)
-{
-    int port = 0;
-    const int listener = listenOnLoopback(64, &port);
-    *child = fork();
-    if (*child == 0) {
-        signal(SIGCHLD, SIG_IGN);
-        for (;;) {
-            const int connection = accept(listener, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            if (fork() == 0) {
-                close(listener);
-                serveConnection(connection, delayMs);
-                _exit(0);
-            }
-            close(connection);
-        }
-    }
-    close(listener);
-    return port;
 }
 
 /** An own task's content: one chain, one question with the given number of text fields. */
@@ -199,25 +166,9 @@ double median(std::vector<double> values)
 int measure(int delayMs, const QList<int> &sizes, int argc, char **argv)
 {
     pid_t server = 0;
-    const int port = serveInChild(delayMs, &server);
+    const int port = serveInChild([delayMs](int connection) { serveConnection(connection, delayMs); }, &server);
     QTemporaryDir home;
-    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, folder.toUtf8());
-    }
-    const QString installed = home.filePath(QStringLiteral("installed"));
-    QDir().mkpath(installed);
-    {
-        QFile config(QDir(installed).filePath(QStringLiteral("config.ini")));
-        BENCH_REQUIRE_WRITTEN(config.open(QIODevice::WriteOnly));
-        BENCH_REQUIRE_WRITTEN(config.write("[backend]\nSERVER_URL=127.0.0.1\nPORT=" + QByteArray::number(port)
-                                           + "\nIS_HTTPS=false\n")
-                              > 0);
-    }
-    qputenv("TELVARION_DATA_DIR", installed.toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useProgramHome(home, port);
 
     QGuiApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("TelvarionScreenSendAskBench"));

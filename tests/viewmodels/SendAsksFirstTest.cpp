@@ -87,25 +87,6 @@ struct AskScene : OpenPageScene
         return told;
     }
 
-    bool isReady()
-    {
-        for (const ExecutionData &ready : storage()->getExecutionsReadyToSend()) {
-            if (ready.id == 42)
-                return true;
-        }
-        return false;
-    }
-
-    /** The queue's retry tick, until its run ended. */
-    bool tick()
-    {
-        QSignalSpy hidden(&progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
-        QTimer *retry = progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
-        if (!retry || !QMetaObject::invokeMethod(retry, "timeout"))
-            return false;
-        return QTest::qWaitFor([&] { return hidden.count() > 0 && busyBalanced(); }, EventWait::limitMs);
-    }
-
     /** The answer the server's copy holds for the component now. */
     QJsonValue serverHolds(int componentId) const
     {
@@ -121,22 +102,13 @@ struct AskScene : OpenPageScene
     /** The other phone of the account sends its answers, a minute after anything the server took. */
     void otherPhoneSends() { held.take(held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}})); }
 
-    /** The main list's refresh, asked while another request of the page may be under way. */
+    /** The main list's refresh while another request of the page may be under way, until the row names its list. */
     bool refreshListsNow()
     {
-        const QString path = QStringLiteral("/api/v1/actor/executions");
-        TestHttpServer::Reply own;
-        own.body = noOwnTasks;
-        server().setNextReply(QStringLiteral("POST"), path, own);
-        server().setReply(QStringLiteral("POST"), path, 200, held.completedList());
-        const int asked = requests(QStringLiteral("POST"), path).size();
-        invoke(&list, "refreshTasks");
-        return QTest::qWaitFor(
-            [&] {
-                return requests(QStringLiteral("POST"), path).size() == asked + 2
-                    && tasks->getTasksByExecutionId(42).value(0).completionTime == held.completedAt();
-            },
-            EventWait::limitMs);
+        return refreshListsAsked()
+            && QTest::qWaitFor(
+                [&] { return tasks->getTasksByExecutionId(42).value(0).completionTime == held.completedAt(); },
+                EventWait::limitMs);
     }
 };
 
