@@ -10,7 +10,7 @@
 // nothing of it, gives each task the queue asks for before it sends (not completed yet), and says every upload and
 // every answers body was taken. Its copies of the bytes are not ours.
 
-#include "BenchLoopback.h"
+#include "BenchProgram.h"
 #include "BenchMemory.h"
 #include "BenchReserve.h"
 #include "BenchWrites.h"
@@ -52,16 +52,6 @@ constexpr int warmUpExecution = 1000;
 
 // Where the queue asks for a task before it sends its first upload.
 const QByteArray taskPathPrefix = "/api/v1/actor/executions/";
-
-bool readSome(int connection, QByteArray &buffer)
-{
-    char chunk[65536];
-    const ssize_t got = read(connection, chunk, sizeof(chunk));
-    if (got <= 0)
-        return false;
-    buffer.append(chunk, int(got));
-    return true;
-}
 
 /** Reads one request's body as its headers say; what follows it stays in the buffer. */
 bool skipBody(int connection, const QByteArray &head, QByteArray &buffer)
@@ -144,30 +134,6 @@ void serveConnection(int connection)
             sent += put;
         }
     }
-}
-
-/** A child that serves every connection on 127.0.0.1 in a child of its own; gives the port. */
-int serveInChild(pid_t *child)
-{
-    int port = 0;
-    const int listener = listenOnLoopback(64, &port);
-    *child = fork();
-    if (*child == 0) {
-        signal(SIGCHLD, SIG_IGN);
-        for (;;) {
-            const int connection = accept(listener, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            if (fork() == 0) {
-                close(listener);
-                serveConnection(connection);
-                _exit(0);
-            }
-            close(connection);
-        }
-    }
-    close(listener);
-    return port;
 }
 
 /** A file of the size, written in pieces; its path. */
@@ -308,26 +274,10 @@ bool sendPlain(const QStringList &paths, int port)
 int measure(int tasks, const QString &photo, const QString &video, int argc, char **argv)
 {
     pid_t server = 0;
-    const int port = serveInChild(&server);
+    const int port = serveInChild(serveConnection, &server);
 
     QTemporaryDir home;
-    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, folder.toUtf8());
-    }
-    const QString installed = home.filePath(QStringLiteral("installed"));
-    QDir().mkpath(installed);
-    {
-        QFile config(QDir(installed).filePath(QStringLiteral("config.ini")));
-        BENCH_REQUIRE_WRITTEN(config.open(QIODevice::WriteOnly));
-        BENCH_REQUIRE_WRITTEN(config.write("[backend]\nSERVER_URL=127.0.0.1\nPORT=" + QByteArray::number(port)
-                                           + "\nIS_HTTPS=false\n")
-                              > 0);
-    }
-    qputenv("TELVARION_DATA_DIR", installed.toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useProgramHome(home, port);
 
     QGuiApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("TelvarionOfflineDaySendBench"));

@@ -19,6 +19,9 @@ NetworkFailure::Kind NetworkFailure::kindOf(Cause cause)
     case TaskGone:
     case NotStored:
         return ForInspector;
+    case NewerOnServer:
+    case MayBeOwnOnServer:
+        return NewerCopy;
     case NoConnection:
     case ConnectionLost:
     case Unreachable:

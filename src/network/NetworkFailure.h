@@ -65,6 +65,14 @@ public:
         TaskGone,
         /** The phone could not write what the work needs (storage refused, a full disk). */
         NotStored,
+        // What the server holds, asked before the answers went (kind NewerCopy).
+        /**
+         * The server lists answers for the task taken since this phone took the content: nothing went, and the work
+         * waits for the inspector's Send, which meets the server's copy as newer.
+         */
+        NewerOnServer,
+        /** The same where those answers could not be told from those of this phone's send whose reply never came. */
+        MayBeOwnOnServer,
     };
     Q_ENUM(Cause)
 
@@ -79,6 +87,11 @@ public:
          * the work); no later try of the same work mends it.
          */
         ForInspector,
+        /**
+         * Nothing went: the server holds answers taken since this phone took the content. The work waits for the
+         * inspector's Send, which meets them as newer; no try of the queue sends it over them.
+         */
+        NewerCopy,
     };
     Q_ENUM(Kind)
 
@@ -96,6 +109,7 @@ public:
     Kind kind() const { return kindOf(cause); }
     bool isRefused() const { return kind() == Refused; }
     bool isForInspector() const { return kind() == ForInspector; }
+    bool isNewerCopy() const { return kind() == NewerCopy; }
 
     /** The same failure told in other words: the cause and the status stay. */
     NetworkFailure withText(const QString &other) const { return NetworkFailure(other, cause, status); }

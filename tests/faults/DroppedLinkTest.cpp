@@ -131,8 +131,9 @@ private slots:
         if (Road(road) == Road::Queue)
             MetaCall::invoke(&fixture.model, "leaveExecution");
 
-        // The queue asks the server for the task's completion first: that question is carried too.
-        fixture.link.dropAfter(carried + (Road(road) == Road::Queue ? 1 : 0));
+        // Either road asks the server for the task's completion once the files went, just before the answers: where
+        // every file went, that question is carried too and the link drops at the answers.
+        fixture.link.dropAfter(carried + (carried == files ? 1 : 0));
         QVERIFY(fixture.send(Road(road)));
         QVERIFY(fixture.link.dropped() > 0);
 

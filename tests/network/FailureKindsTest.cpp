@@ -189,13 +189,15 @@ private slots:
     {
         // Not made on loopback: Qt reports an unknown network error only for a network session the device itself
         // lost; a busy upload group and a part of the phone failing (a player) are no transport's. The phone's own
-        // failures have their rows in the queue's table (QueueFailureKindsTest::everyFailureOfThePhonesOwnHasARow).
+        // failures have their rows in the queue's table (QueueFailureKindsTest::everyFailureOfThePhonesOwnHasARow),
+        // and a newer copy the ask before a send finds in the sending roads' (SendAsksFirstTest).
         QSet<int> driven{NetworkFailure::NoConnection, NetworkFailure::Busy, NetworkFailure::DeviceFault};
         for (const Row &row : rows())
             driven.insert(row.cause);
         const QMetaEnum all = QMetaEnum::fromType<NetworkFailure::Cause>();
         for (int index = 0; index < all.keyCount(); ++index) {
-            if (NetworkFailure::kindOf(NetworkFailure::Cause(all.value(index))) == NetworkFailure::ForInspector)
+            const NetworkFailure::Kind kind = NetworkFailure::kindOf(NetworkFailure::Cause(all.value(index)));
+            if (kind == NetworkFailure::ForInspector || kind == NetworkFailure::NewerCopy)
                 driven.insert(all.value(index));
         }
         const QMetaEnum causes = QMetaEnum::fromType<NetworkFailure::Cause>();

@@ -227,10 +227,13 @@ private slots:
         TRY_COMPARE(sent.count(), 1);
         QCOMPARE(sent.first().at(0).toInt(), int(TaskProgressViewModel::OTHER_TASKS));
 
+        // The files, then the ask for the task's completion, then the answers.
         const QList<TestHttpServer::Request> requests = fixture.server().requests();
-        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.size(), 3);
         QCOMPARE(requests.at(0).path, QStringLiteral("/api/v1/executions/5/images"));
-        QCOMPARE(requests.at(1).path, answersPath(5));
+        QCOMPARE(requests.at(1).method, QStringLiteral("GET"));
+        QCOMPARE(requests.at(1).path, QStringLiteral("/api/v1/actor/executions/5"));
+        QCOMPARE(requests.at(2).path, answersPath(5));
         QVERIFY(fixture.parts.events.contains(messageOf(InfoConnectionsModel::INFO, "Данные успешно отправлены")));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QVERIFY(readyIds(fixture.storage()).isEmpty());

@@ -184,25 +184,6 @@ struct NumbersScene : OpenPageScene
         return QJsonValue(QJsonValue::Undefined);
     }
 
-    bool isReady()
-    {
-        for (const ExecutionData &ready : storage()->getExecutionsReadyToSend()) {
-            if (ready.id == 42)
-                return true;
-        }
-        return false;
-    }
-
-    /** The queue's retry tick, as its first run after a start; true once the run ended. */
-    bool tick()
-    {
-        QSignalSpy hidden(&progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
-        QTimer *retry = progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
-        if (!retry || !QMetaObject::invokeMethod(retry, "timeout"))
-            return false;
-        return QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
-    }
-
     /** The connection manager reports the network back; true once the queue's run ended. */
     bool networkBack()
     {

@@ -193,6 +193,7 @@ private slots:
         QTest::addColumn<bool>("mineDeletes");
         QTest::addColumn<int>("mineRenders");
         QTest::addColumn<bool>("asText");
+        QTest::addColumn<bool>("mineClears");
 
         const QList<QPair<const char *, FormsWork>> others = {{"kept mine", {false, 0}},
                                                               {"rendered its own", {false, 90}},
@@ -207,7 +208,13 @@ private slots:
                     QTest::addRow("the other phone %s, this phone %s, given back as %s", other.first, own.first,
                                   asText ? "text" : "objects")
                         << other.second.deletesTheFirst << other.second.renders << own.second.deletesTheFirst
-                        << own.second.renders << asText;
+                        << own.second.renders << asText << false;
+                }
+                // The field's clear takes out every form it shows, as a delete of each does.
+                for (const int renders : {0, 80}) {
+                    QTest::addRow("the other phone %s, this phone clears the field%s, given back as %s", other.first,
+                                  renders ? " and renders one" : "", asText ? "text" : "objects")
+                        << other.second.deletesTheFirst << other.second.renders << false << renders << asText << true;
                 }
             }
         }
@@ -220,6 +227,7 @@ private slots:
         QFETCH(bool, mineDeletes);
         QFETCH(int, mineRenders);
         QFETCH(bool, asText);
+        QFETCH(bool, mineClears);
 
         // This phone's first send, as the other phone then finds it on the server: its texts and its form 70.
         const QJsonObject firstSend = [] {
@@ -269,6 +277,11 @@ private slots:
 
         if (mineDeletes)
             QVERIFY(scene.deleteDocument(70));
+        if (mineClears) {
+            // The field's clear, as the question page's clear asks each of its fields.
+            QVERIFY(scene.forms() && scene.forms()->clearComponentItem());
+            QCOMPARE(scene.forms()->property("attachmentsCount").toInt(), 0);
+        }
         if (mineRenders)
             QVERIFY(scene.render(8, mineRenders));
 
@@ -277,7 +290,7 @@ private slots:
         QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
         QList<int> expected;
         for (const int id : theirs) {
-            if (!(mineDeletes && id == 70))
+            if (!((mineDeletes || mineClears) && id == 70))
                 expected << id;
         }
         if (mineRenders)

@@ -69,15 +69,6 @@ struct QueueScene : OpenPageScene
             && isReady();
     }
 
-    bool isReady()
-    {
-        for (const ExecutionData &ready : storage()->getExecutionsReadyToSend()) {
-            if (ready.id == 42)
-                return true;
-        }
-        return false;
-    }
-
     /** Starts the queue as the road does, and waits for its run to end. */
     bool start(Start how)
     {

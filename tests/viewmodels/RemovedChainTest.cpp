@@ -240,6 +240,9 @@ private slots:
                                  "/api/v1/executions/5/document_file"})
             fixture.server().setReply(QStringLiteral("POST"), QString::fromLatin1(path), 200,
                                       R"({"id":555,"url":"https:\/\/files.example/555"})");
+        // The send asks the server for the task first: it lists nothing newer than the phone knows.
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/5"), 200,
+                                  R"({"execution_id":5,"name":"task"})");
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
                                   R"({"success":true})");
         bool uploaded = false;

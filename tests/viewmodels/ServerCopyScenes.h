@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -120,6 +121,9 @@ struct ServerCopyScene : TaskCardFixture
     void listAs(const QString &type)
     {
         TaskItem task = storedTask(42, type);
+        // The executed list names when the server took the task's answers.
+        if (type == QLatin1String("executed"))
+            task.completionTime = held.completedAt();
         task.name = QStringLiteral("Проверка");
         task.taskSource = QStringLiteral("OUR_TASKS");
         task.isInProgress = listedInProgress;
@@ -559,6 +563,13 @@ struct OpenPageScene : ServerCopyScene
     /** The main list pulled down: the server lists the task completed when it took it, no longer among the own. */
     void refreshLists()
     {
+        QVERIFY(refreshListsAsked());
+        TRY_VERIFY(busyBalanced());
+    }
+
+    /** The same, until both lists were asked for: another request of the page may be under way meanwhile. */
+    bool refreshListsAsked()
+    {
         const QString path = QStringLiteral("/api/v1/actor/executions");
         TestHttpServer::Reply own;
         own.body = noOwnTasks;
@@ -566,8 +577,28 @@ struct OpenPageScene : ServerCopyScene
         server().setReply(QStringLiteral("POST"), path, 200, held.completedList());
         const int asked = requests(QStringLiteral("POST"), path).size();
         invoke(&list, "refreshTasks");
-        TRY_COMPARE(requests(QStringLiteral("POST"), path).size(), asked + 2);
-        TRY_VERIFY(busyBalanced());
+        return QTest::qWaitFor([&] { return requests(QStringLiteral("POST"), path).size() == asked + 2; },
+                               EventWait::limitMs);
+    }
+
+    /** Whether the task is stored as ready to send. */
+    bool isReady()
+    {
+        for (const ExecutionData &ready : storage()->getExecutionsReadyToSend()) {
+            if (ready.id == 42)
+                return true;
+        }
+        return false;
+    }
+
+    /** The queue's retry tick, as its first run after a start; true once the run ended. */
+    bool tick()
+    {
+        QSignalSpy hidden(&progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QTimer *retry = progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        if (!retry || !QMetaObject::invokeMethod(retry, "timeout"))
+            return false;
+        return QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
     }
 
     /** The field of the component on its question's page, shown as the page's navigation shows it. */

@@ -13,6 +13,8 @@
 #include "interactors/progress/SendingRun.h"
 #include "model/reply/progress/ServerAnswerResponseData.h"
 #include "network/ApiRepository.h"
+#include "storage/dao/SqlTransaction.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"
@@ -53,7 +55,8 @@ QString leadingPart(const QString &pattern, const QString &value)
 
 AnswersSender::AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorage *storage, SettingsStore *settings,
                              ApiRepository *api, TaskProgress *taskProgress, TaskRepository *tasks,
-                             ExecutionContext *context, TrackManager *trackManager, LateAcceptances *late)
+                             ExecutionContext *context, TrackManager *trackManager, LateAcceptances *late,
+                             QueuedSendCheck *check)
     : m_run(run)
     , m_replay(replay)
     , m_storage(storage)
@@ -64,6 +67,7 @@ AnswersSender::AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorag
     , m_context(context)
     , m_trackManager(trackManager)
     , m_late(late)
+    , m_check(check)
 {
 }
 
@@ -88,7 +92,8 @@ bool AnswersSender::isLoadedExecution(int executionId, const ErrorCallback &onEr
     return false;
 }
 
-void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
+void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                                bool replacingTold)
 {
     // Migrations a start without space left behind are applied before a body is built, when space is back.
     m_storage->catchUpSchema();
@@ -103,6 +108,22 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
     }
     if (!m_run->isCurrent(executionId, onError))
         return;
+    if (m_context->taskSource() != ourTasks) {
+        sendLoaded(executionId, onSuccess, onError);
+        return;
+    }
+    askFirst(
+        executionId, replacingTold ? Road::ScreenReplacingTold : Road::Screen,
+        [this, executionId, onSuccess, onError] {
+            // The page may have moved on while the server was asked: only the execution asked about goes.
+            if (isLoadedExecution(executionId, onError))
+                sendLoaded(executionId, onSuccess, onError);
+        },
+        onError);
+}
+
+void AnswersSender::sendLoaded(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
+{
     if (!m_replay->settleBuild(executionId)) {
         onError(NetworkFailure(
             text("Не удалось подготовить ответы: данные не записаны на устройство. Ответы не отправлены"),
@@ -127,6 +148,55 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
         qWarning() << "Undefined task source";
         onError(NetworkFailure(text("Неизвестный источник задачи: ответы не отправлены"), NetworkFailure::Unaddressable));
     }
+}
+
+void AnswersSender::askFirst(int executionId, Road road, const std::function<void()> &send,
+                             const ErrorCallback &onError)
+{
+    // Where the page met the server's copy newer and could not join it, it told the inspector that the phone's answers
+    // replace it before it sent: that is the copy the ask finds, and the answers go as told.
+    const bool toldBeforeSend = road == Road::ScreenReplacingTold;
+    // Pressed again with nothing written since the server took the phone's answers (the Send's own mark aside), the
+    // page holds nothing of its own to lose: a newer copy found now is loaded again, as one the lists found.
+    const bool taken = road == Road::Screen && UnsentExecutions::isTaken(executionId);
+    LocalStorage *storage = m_storage;
+    m_check->check(
+        executionId,
+        [executionId, toldBeforeSend, taken, storage, send, onError](bool held, bool mayBeOwn) {
+            if (!held) {
+                send();
+                return;
+            }
+            if (taken && !toldBeforeSend) {
+                SqlTransaction transaction;
+                if (!NewerServerCopies::forget(executionId) || !NewerServerCopies::recordListedNewer({executionId})
+                    || !transaction.commit())
+                    qWarning() << "Execution" << executionId << "newer on the server stays one its rows go over";
+            }
+            if (toldBeforeSend) {
+                // The hold took the ready mark: the send under way keeps the work queued until its reply says more.
+                if (!storage->setExecutionReadyToSend(executionId, true))
+                    qWarning() << "Execution" << executionId << "sent over the server's copy could not be marked again";
+                send();
+                return;
+            }
+            qInfo() << "Execution" << executionId << "not sent: the server lists answers taken since the phone took it";
+            onError(mayBeOwn ? NetworkFailure(mayBeOwnOnServerText(), NetworkFailure::MayBeOwnOnServer)
+                             : NetworkFailure(newerOnServerText(), NetworkFailure::NewerOnServer));
+        },
+        onError);
+}
+
+QString AnswersSender::newerOnServerText()
+{
+    return text("На сервере более новые ответы по заданию, принятые после того, как оно было загружено на телефон: "
+                "ответы не отправлены");
+}
+
+QString AnswersSender::mayBeOwnOnServerText()
+{
+    return text("На сервере ответы по заданию, принятые после того, как оно было загружено на телефон; это могут быть "
+                "и ответы, отправленные с этого телефона, когда связь прервалась: ответы не отправлены");
 }
 
 bool AnswersSender::isPlatformForm(int executionId) const
@@ -163,7 +233,22 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
     }
     if (!m_run->isCurrent(executionId, onError))
         return;
+    if (task.taskSource != ourTasks) {
+        sendStored(executionId, task, notice, onSuccess, onError);
+        return;
+    }
+    askFirst(
+        executionId, Road::Queue,
+        [this, executionId, task, notice, onSuccess, onError] {
+            sendStored(executionId, task, notice, onSuccess, onError);
+        },
+        onError);
+}
 
+void AnswersSender::sendStored(int executionId, const TaskItem &task,
+                               const boost::optional<QPair<QString, QString>> &notice, const SentCallback &onSuccess,
+                               const ErrorCallback &onError)
+{
     // A graph and a progress state of the step's own: the screen's stay exactly as they are.
     TaskStateManager graph(m_tasks, nullptr, m_storage, m_trackManager);
     TaskProgress progress(m_storage, &graph);

@@ -4,6 +4,7 @@
 
 #include <boost/optional.hpp>
 
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,17 +15,20 @@ class ApiRepository;
 class ExecutionContext;
 class LateAcceptances;
 class LocalStorage;
+class QueuedSendCheck;
 class SendingRun;
 class SettingsStore;
 class TaskProgress;
 class TaskRepository;
 class TrackManager;
 struct ServerAnswerResponseData;
+struct TaskItem;
 struct ServerAnswersRequest;
 
 /**
  * The sending road of the execution screen and of the background queue: the answers go by the task
- * source of their execution, and a confirmed sending moves its cached tasks to the executed list.
+ * source of their execution, and a confirmed sending moves its cached tasks to the executed list. Every own task's
+ * answers, whichever road sends them, go only after the server was asked what it lists for the task (askFirst).
  */
 class AnswersSender
 {
@@ -38,12 +42,17 @@ public:
 
     AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorage *storage, SettingsStore *settings,
                   ApiRepository *api, TaskProgress *taskProgress, TaskRepository *tasks, ExecutionContext *context,
-                  TrackManager *trackManager, LateAcceptances *late);
+                  TrackManager *trackManager, LateAcceptances *late, QueuedSendCheck *check);
 
     /** What TaskProgressInteractor::sendAnswers promises. */
-    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                     bool replacingTold = false);
     /** What TaskProgressInteractor::sendStoredExecution promises. */
     void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    /** What the inspector is told where the ask before a send found the server's copy newer and nothing went. */
+    static QString newerOnServerText();
+    /** The same where those answers may be the ones of this phone's send whose reply never came. */
+    static QString mayBeOwnOnServerText();
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
     bool isAcceptedByServer(int executionId);
     /** Every cached task of the execution moves to the executed list. */
@@ -60,6 +69,26 @@ public:
                                       const boost::optional<qint64> &serverTime = boost::none);
 
 private:
+    /** Who sends. */
+    enum class Road
+    {
+        Screen,
+        /** The screen's Send over the server's newer copy, whose page told that the phone's answers replace it. */
+        ScreenReplacingTold,
+        Queue,
+    };
+    /**
+     * The one gate of an own task's answers: the server is asked first (QueuedSendCheck::check), and send runs only
+     * where it holds nothing newer than this phone knows. Where it does, the hold is stored and onError gets
+     * NewerOnServer (or MayBeOwnOnServer): nothing went. The screen's Send over the newer copy that it could not join
+     * (told so before it sent) goes as its words promised, its mark kept. A failed ask is onError's, the work kept.
+     */
+    void askFirst(int executionId, Road road, const std::function<void()> &send, const ErrorCallback &onError);
+    /** The loaded execution's answers built and sent now, as sendAnswers promises once the server was asked. */
+    void sendLoaded(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    /** The stored execution's answers built in a progress state of its own and sent now. */
+    void sendStored(int executionId, const TaskItem &task, const boost::optional<QPair<QString, QString>> &notice,
+                    const SentCallback &onSuccess, const ErrorCallback &onError);
     /** An own task's body built from the revision goes now: its answers are kept until its acceptance is heard. */
     void keepUnheard(int executionId, const boost::optional<qint64> &revision, const ServerAnswersRequest &answers);
     /** A send the server surely did not take: its answers are no longer told apart on the server's copy. */
@@ -104,4 +133,5 @@ private:
     ExecutionContext *m_context;
     TrackManager *m_trackManager;
     LateAcceptances *m_late;
+    QueuedSendCheck *m_check;
 };

@@ -7,6 +7,7 @@
 #include "model/content/ReserveData.h"
 #include "model/tasks/TaskItem.h"
 #include "network/ApiRepository.h"
+#include "storage/database/NewerServerCopies.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/repositories/TaskRepository.h"
 
@@ -105,13 +106,25 @@ void QueuedSendCheck::check(int executionId, const KnownCallback &onKnown, const
             compareCopy(api, settings, executionId, listed.completionTime, onKnown, onError);
         },
         [executionId, onKnown, onError](const NetworkFailure &failure) {
-            if (failure.isRefused()) {
-                qWarning().noquote() << "The server did not give the task of queued execution" << executionId
-                                     << "(" << failure.text << "): its answers' reply decides";
-                onKnown(false, false);
+            if (!failure.isRefused()) {
+                onError(failure);
                 return;
             }
-            onError(failure);
+            // A refusal says nothing of the server's copy: one recorded newer stays newer, and the phone's rows do not
+            // go over it. Where nothing can be read of it, the answers' reply decides, as where none is recorded.
+            if (NewerServerCopies::isRecorded(executionId).value_or(false)) {
+                qWarning().noquote() << "The server did not give the task of execution" << executionId << "("
+                                     << failure.text << "), which it is known to hold newer: held";
+                if (!UnsentExecutions::holdForNewerCopy(executionId, 0)) {
+                    onError(notStoredFailure());
+                    return;
+                }
+                onKnown(true, bool(UnsentExecutions::unheardSend(executionId)));
+                return;
+            }
+            qWarning().noquote() << "The server did not give the task of execution" << executionId << "("
+                                 << failure.text << "): its answers' reply decides";
+            onKnown(false, false);
         });
 }
 

@@ -14,7 +14,8 @@ struct ReserveData;
 struct ServerAnswersRequest;
 
 /**
- * What the queue learns before it sends an own task's execution: whether the server took answers for it since this
+ * What every road learns before it sends an own task's execution (AnswersSender asks it for the queue and the screen's
+ * Send alike): whether the server took answers for it since this
  * phone took the content, from the completion the server lists for the task now against the one the phone knows the
  * server took from it (UnsentExecutions::knownCompletion). Where it did, the phone's rows do not go over them: the
  * execution is held for the inspector's Send, which meets the server's copy as newer. A later completion whose copy
@@ -38,7 +39,8 @@ public:
      * phone's was not heard of, asks for the server's copy too. onKnown runs once it is known (and, where newer, the
      * hold is stored); onError where it is not: an ask failed in a way a later try may mend, the sign-in ended, or the
      * hold could not be stored. A server that refuses to give the task (another 4xx) leaves it to the send itself,
-     * which the same server's verdict decides.
+     * which the same server's verdict decides, unless the server's copy is recorded newer already: that stays newer,
+     * and the execution is held.
      */
     void check(int executionId, const KnownCallback &onKnown, const ErrorCallback &onError);
 

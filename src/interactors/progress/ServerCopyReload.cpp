@@ -100,9 +100,12 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
     const auto join = std::make_shared<ServerCopyJoin>(m_storage, standing, executionId);
     const SignedInAccount asked(m_settings);
     const boost::optional<qint64> revision = m_storage->executionRevision(executionId);
+    // What the server listed when the copy was asked for (the completion a hold was made for, say) is no news once it
+    // came; a list landing meanwhile may be.
+    const qint64 listedWhenAsked = UnsentExecutions::listedCompletion(executionId);
     m_api->getExecution(
         executionId,
-        [this, executionId, standing, join, asked, revision, loaded, error](const ReserveData &content) {
+        [this, executionId, standing, join, asked, revision, listedWhenAsked, loaded, error](const ReserveData &content) {
             if (!asked.isCurrent()) {
                 error(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
                 return;
@@ -125,7 +128,7 @@ void ServerCopyReload::reload(int executionId, const std::function<void(const QS
             SqlTransaction transaction;
             // The server's files the phone's answers name: those the copy no longer names go with their rows.
             const QList<int> serverFiles = m_storage->serverFilesNamed(executionId);
-            bool stored = m_storage->saveReserveData(content, nullptr, true)
+            bool stored = m_storage->saveReserveData(content, nullptr, true, listedWhenAsked)
                 && m_taskProgress->buildFirstAnsweredChains(executionId)
                 && applyInstances(standing, producedChains, &addedPlaces, &unjoinable, &released)
                 && m_storage->removeUnnamedFileRows(executionId, serverFiles, &released);

@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QMetaEnum>
 
+#include <algorithm>
 #include <memory>
 
 using ProgressText::text;
@@ -54,8 +55,9 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_run(std::make_unique<SendingRun>(settings))
     , m_late(std::make_unique<LateAcceptances>(settings, storage))
     , m_replay(std::make_unique<AnswersReplay>(taskStateManager, taskProgress, context))
+    , m_queuedSendCheck(std::make_unique<QueuedSendCheck>(api, tasks, settings))
     , m_sender(std::make_unique<AnswersSender>(m_run.get(), m_replay.get(), storage, settings, api, taskProgress, tasks,
-                                               context, trackManager, m_late.get()))
+                                               context, trackManager, m_late.get(), m_queuedSendCheck.get()))
     , m_uploads(std::make_unique<AttachmentUploads>(m_run.get(), storage, api, m_late.get()))
     , m_recovery(std::make_unique<AnswerFilesRecovery>(storage, paths, settings))
     , m_collections(std::make_unique<CollectionQueries>(storage, api, taskProgress))
@@ -69,7 +71,6 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
     , m_serverCopies(std::make_unique<ServerCopyReload>(api, storage, settings, taskProgress, m_writes.get(),
                                                             m_files.get()))
-    , m_queuedSendCheck(std::make_unique<QueuedSendCheck>(api, tasks, settings))
 {
     AnswersSender *sender = m_sender.get();
     m_late->setSettleAnswers([sender](int executionId, qint64 revision, const boost::optional<qint64> &serverTime) {
@@ -131,11 +132,12 @@ bool TaskProgressInteractor::hasPendingUploads(int executionId) const
     return m_uploads->hasPendingUploads(executionId);
 }
 
-void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
+void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                                         bool replacingTold)
 {
     if (!holdsNoKeptValue(executionId, onError) || !storeKeptTrackPointsOf(executionId, onError))
         return;
-    m_sender->sendAnswers(executionId, onSuccess, onError);
+    m_sender->sendAnswers(executionId, onSuccess, onError, replacingTold);
 }
 
 QString TaskProgressInteractor::trackPointsNotStoredText()
@@ -228,6 +230,13 @@ bool TaskProgressInteractor::goBack()
 QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
 {
     return m_storage->getExecutionsReadyToSend();
+}
+
+bool TaskProgressInteractor::isReadyToSend(int executionId) const
+{
+    const QList<ExecutionData> ready = m_storage->getExecutionsReadyToSend();
+    return std::any_of(ready.cbegin(), ready.cend(),
+                       [executionId](const ExecutionData &execution) { return execution.id == executionId; });
 }
 
 bool TaskProgressInteractor::hasStoredTask(int executionId) const
@@ -750,13 +759,6 @@ bool TaskProgressInteractor::isControlPerson() const
 {
     const boost::optional<AgentData> agent = m_settings->agent();
     return agent && agent->accountType == QLatin1String("control_person");
-}
-
-void TaskProgressInteractor::checkQueuedSend(int executionId,
-                                             const std::function<void(bool held, bool mayBeOwn)> &onKnown,
-                                             const ErrorCallback &onError)
-{
-    m_queuedSendCheck->check(executionId, onKnown, onError);
 }
 
 void TaskProgressInteractor::sendStoredExecution(int executionId, const SentCallback &onSuccess,

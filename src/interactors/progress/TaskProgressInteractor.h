@@ -155,9 +155,14 @@ public:
      * holds, its cached tasks move to the executed list and its ready-to-send mark is cleared; when it was
      * written to meanwhile it stays marked (onSuccess gets false). Nothing is sent, and onError runs, when the progress state holds another execution or none, when a
      * notice's key or submission is not the opened one's, when track fixes kept in memory cannot be stored
-     * first (trackPointsNotStoredText), or when the account changed during the run.
+     * first (trackPointsNotStoredText), or when the account changed during the run. An own task's answers go only
+     * after the server was asked what it lists for the task: where it took answers since this phone took the content,
+     * nothing goes and onError gets NewerOnServer or MayBeOwnOnServer (the work then waits for the page's Send over the
+     * newer copy); a failed ask is onError's, the work kept. replacingTold: the page told the inspector that the
+     * phone's answers replace the server's newer ones, and they go over them as told.
      */
-    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError,
+                     bool replacingTold = false);
     /** What a send says when the track fixes kept in memory could not be stored before its body. */
     static QString trackPointsNotStoredText();
     /**
@@ -184,16 +189,11 @@ public:
      * context stay as they are. The address comes from the execution's own stored task, never from the
      * context; a notice submission goes where it was stored to go when it was marked ready. Nothing is
      * sent, and onError runs, for an execution without stored task, of a source it cannot address (a
-     * notice marked without its key), whose kept track fixes cannot be stored or whose answers come out empty.
+     * notice marked without its key), whose kept track fixes cannot be stored or whose answers come out empty. The
+     * server is asked first as for sendAnswers: an own task the server took answers for since this phone took the
+     * content is held for the inspector's Send (onError gets NewerOnServer or MayBeOwnOnServer).
      */
     void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
-    /**
-     * Before the queue sends the execution: whether the server took answers for it since this phone took the content;
-     * where it did, the execution is held for the inspector's Send (QueuedSendCheck::check); mayBeOwn where those
-     * answers could not be told from the phone's own send whose reply never came.
-     */
-    void checkQueuedSend(int executionId, const std::function<void(bool held, bool mayBeOwn)> &onKnown,
-                         const ErrorCallback &onError);
 
     // Opening and restoring
     /** What the page shows when the engine's own writes (chains, conditions' results) were not stored. */
@@ -214,6 +214,8 @@ public:
      */
     [[nodiscard]] bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
+    /** Whether the execution is stored as ready to send now (a Send that settled it cleared the mark). */
+    bool isReadyToSend(int executionId) const;
     /**
      * Marking the open notice submission ready also stores its notice key and submission id. False when
      * the mark was not stored: the queue will not send what was promised to it.
@@ -589,6 +591,7 @@ private:
     std::unique_ptr<SendingRun> m_run;
     std::unique_ptr<LateAcceptances> m_late;
     std::unique_ptr<AnswersReplay> m_replay;
+    std::unique_ptr<QueuedSendCheck> m_queuedSendCheck;
     std::unique_ptr<AnswersSender> m_sender;
     std::unique_ptr<AttachmentUploads> m_uploads;
     std::unique_ptr<AnswerFilesRecovery> m_recovery;
@@ -601,6 +604,5 @@ private:
     std::unique_ptr<ExecutionServerRequests> m_requests;
     std::unique_ptr<ReadyToSendMarks> m_marks;
     std::unique_ptr<ServerCopyReload> m_serverCopies;
-    std::unique_ptr<QueuedSendCheck> m_queuedSendCheck;
     int m_chainNavigationCount = 0;
 };

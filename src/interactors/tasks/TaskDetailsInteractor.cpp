@@ -150,13 +150,15 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
         error(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
+    // What the server listed when the content was asked for is no news once it came; a list landing meanwhile may be.
+    const qint64 listedWhenAsked = UnsentExecutions::listedCompletion(task.executionId);
     m_api->getExecution(
         task.executionId,
-        [this, task, listType, success, error, filesError](const ReserveData &content) {
+        [this, task, listType, success, error, filesError, listedWhenAsked](const ReserveData &content) {
             // The downloads that follow fail once the account has changed; the task is saved only if the
             // account it was asked for is still signed in then.
             const SignedInAccount asked(m_settings);
-            if (!isContentStored(content, task, error))
+            if (!isContentStored(content, task, listedWhenAsked, error))
                 return;
             downloadAndSaveAttachments(
                 content,
@@ -191,18 +193,20 @@ void TaskDetailsInteractor::assignTask(const TaskItem &task, bool backup, const 
     // The repository lets events run before it hands the reply over, after the transport's check: a sign-out
     // may come in between.
     const SignedInAccount asked(m_settings);
+    const qint64 listedWhenAsked = UnsentExecutions::listedCompletion(task.executionId);
     m_api->assignTask(
         task.executionId, backup,
-        [this, asked, task, listType, success, error, downloadError](const ReserveData &content) {
+        [this, asked, task, listType, success, error, downloadError, listedWhenAsked](const ReserveData &content) {
             // Nothing of the task is on the phone yet: it is not taken here, which is no failed download.
             if (isStillSignedIn(asked, task, error))
-                downloadAllAttachments(task, listType, content, success, downloadError, error);
+                downloadAllAttachments(task, listType, content, listedWhenAsked, success, downloadError, error);
         },
         error);
 }
 
 void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const QString &listType,
-                                                   const ReserveData &content, const TaskCallback &success,
+                                                   const ReserveData &content, qint64 listedWhenAsked,
+                                                   const TaskCallback &success,
                                                    const ErrorCallback &error, const ErrorCallback &notStored)
 {
     const SignedInAccount asked(m_settings);
@@ -211,7 +215,7 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
         shuffleTestChains(prepared);
     processPendingEvents();
     const ErrorCallback &told = notStored ? notStored : error;
-    if (!isStillSignedIn(asked, task, told) || !isContentStored(prepared, task, told))
+    if (!isStillSignedIn(asked, task, told) || !isContentStored(prepared, task, listedWhenAsked, told))
         return;
 
     const ErrorCallback failed = [this, asked, task, listType, success, error](const NetworkFailure &message) {
@@ -257,12 +261,12 @@ bool TaskDetailsInteractor::isStillSignedIn(const SignedInAccount &asked, const 
     return isStillSignedIn(asked, QStringLiteral("The content of task %1").arg(task.executionId), error);
 }
 
-bool TaskDetailsInteractor::isContentStored(const ReserveData &content, const TaskItem &task,
+bool TaskDetailsInteractor::isContentStored(const ReserveData &content, const TaskItem &task, qint64 listedWhenAsked,
                                             const ErrorCallback &error)
 {
     // A task whose content is not on the device is neither downloaded nor opened.
     ServerCopy copy;
-    if (m_storage->saveReserveData(content, &copy)) {
+    if (m_storage->saveReserveData(content, &copy, false, listedWhenAsked)) {
         m_serverAnswersNotices.remove(task.executionId);
         if (copy.passedOver) {
             m_serverAnswersNotices.insert(task.executionId,

@@ -65,9 +65,10 @@ public:
     /**
      * Stores the content, then fetches its files: a failed fetch still saves the task and runs success, then
      * error. Content that is not stored runs notStored (error when none is given), and nothing else.
+     * listedWhenAsked: the completion the phone knew the server listed when it asked for the content.
      */
     void downloadAllAttachments(const TaskItem &task, const QString &listType, const ReserveData &content,
-                                const TaskCallback &success, const ErrorCallback &error,
+                                qint64 listedWhenAsked, const TaskCallback &success, const ErrorCallback &error,
                                 const ErrorCallback &notStored = ErrorCallback());
     /**
      * What the inspector is to be told, once, of the content of the execution received last: the server holds
@@ -168,8 +169,12 @@ private:
     /** False, with the error reported, when another account signed in since the request was asked. */
     static bool isStillSignedIn(const SignedInAccount &asked, const QString &what, const ErrorCallback &error);
     static bool isStillSignedIn(const SignedInAccount &asked, const TaskItem &task, const ErrorCallback &error);
-    /** Stores the task's content; false, with the error told, when it could not be stored. */
-    bool isContentStored(const ReserveData &content, const TaskItem &task, const ErrorCallback &error);
+    /**
+     * Stores the task's content, asked for when the server was known to list the completion listedWhenAsked; false,
+     * with the error told, when it could not be stored.
+     */
+    bool isContentStored(const ReserveData &content, const TaskItem &task, qint64 listedWhenAsked,
+                         const ErrorCallback &error);
     /**
      * Runs one download per pair in the group; the pairs are (url, local path). A failure `leave` takes (given the
      * pair's index) lets the batch go on without that file.

@@ -364,6 +364,18 @@ NewerServerCopies::Standing NewerServerCopies::standingOf(int executionId)
     return standing;
 }
 
+boost::optional<bool> NewerServerCopies::isRecorded(int executionId)
+{
+    if (isSchemaBehind())
+        return false;
+    QSqlQuery query;
+    if (!execBound(query, QStringLiteral("SELECT COUNT(*) FROM newerservercopy WHERE executionId = :id"),
+                   {{QStringLiteral(":id"), executionId}})
+        || !query.next())
+        return boost::none;
+    return query.value(0).toLongLong() > 0;
+}
+
 bool NewerServerCopies::forget(int executionId)
 {
     if (isSchemaBehind())

@@ -110,6 +110,9 @@ public:
      */
     static Standing standingOf(int executionId);
 
+    /** Whether the execution is recorded newer on the server, whatever its standing; none when that cannot be read. */
+    static boost::optional<bool> isRecorded(int executionId);
+
     /** The phone took the server's content of the execution: nothing newer is known any more. */
     [[nodiscard]] static bool forget(int executionId);
 };

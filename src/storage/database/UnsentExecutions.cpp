@@ -263,18 +263,26 @@ bool UnsentExecutions::recordOwnCompletion(int executionId, qint64 listedComplet
     return raiseKnown(executionId, listedCompletion) && transaction.commit();
 }
 
-bool UnsentExecutions::recordTakenContent(int executionId)
+qint64 UnsentExecutions::listedCompletion(int executionId)
 {
-    if (!keepsKnownCompletions())
+    qint64 listed = 0;
+    const QString statement = keepsKnownCompletions()
+        ? QStringLiteral("SELECT max(COALESCE((SELECT MAX(completionTime) FROM taskdbitem WHERE executionId = k.id), 0), "
+                         "COALESCE((SELECT heldAt FROM knowncompletion WHERE executionId = k.id), 0)) "
+                         "FROM (SELECT :id AS id) k")
+        : QStringLiteral("SELECT COALESCE(MAX(completionTime), 0) FROM taskdbitem WHERE executionId = :id");
+    if (!readInt(statement, executionId, &listed))
+        return 0;
+    return listed;
+}
+
+bool UnsentExecutions::recordTakenContent(int executionId, qint64 listedWhenAsked)
+{
+    if (!keepsKnownCompletions() || listedWhenAsked <= 0)
         return true;
-    // The content is the server's as it is now: nothing the server had listed before it came is news about it.
+    // The content is the server's as it was when asked for, or later: what the server had listed then is no news.
     SqlTransaction transaction;
-    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, completion) SELECT :id, c FROM "
-                                    "(SELECT COALESCE(MAX(completionTime), 0) AS c FROM taskdbitem WHERE executionId = "
-                                    ":of) WHERE c > 0 ON CONFLICT(executionId) DO UPDATE SET completion = "
-                                    "max(completion, excluded.completion)"),
-                     {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})
-        && transaction.commit();
+    return raiseKnown(executionId, listedWhenAsked) && transaction.commit();
 }
 
 bool UnsentExecutions::recordUnheardSend(int executionId, qint64 revision, const QStringList &answers)

@@ -151,10 +151,19 @@ public:
     [[nodiscard]] static bool recordOwnCompletion(int executionId, qint64 listedCompletion);
 
     /**
-     * The phone took the server's content of the execution: the completion the server had listed for its task before
-     * the content came (the task row's) is no news about it. Part of the caller's transaction when one is open.
+     * The completion the phone knows the server lists for the execution's task now: its task rows' latest, or the one
+     * a hold for the server's newer copy was made for; 0 when none is known or it cannot be read. Read when the
+     * content is asked for, it is what recordTakenContent records once the content came.
      */
-    [[nodiscard]] static bool recordTakenContent(int executionId);
+    static qint64 listedCompletion(int executionId);
+
+    /**
+     * The phone took the server's content of the execution, asked for when the server was known to list the task
+     * completed at listedWhenAsked (listedCompletion then): that completion is no news about it. A list that landed
+     * while the content came is not: what it names may be a send the content does not hold. Part of the caller's
+     * transaction when one is open.
+     */
+    [[nodiscard]] static bool recordTakenContent(int executionId, qint64 listedWhenAsked);
 
     /** A send of the execution whose acceptance was not heard: the revision of its body and its answers' marks. */
     struct UnheardSend

@@ -58,7 +58,8 @@ TaskDao *ExecutionContentStore::taskDao() const
     return m_database->taskDao();
 }
 
-bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCopy *copy, bool replaceUnsent)
+bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCopy *copy, bool replaceUnsent,
+                                            const boost::optional<qint64> &listedWhenAsked)
 {
     qInfo().noquote() << QStringLiteral("Saving ReserveData to DB with %1 chains").arg(reserve.chains.size());
     // Content without its header could never be loaded or sent: keep the tables as they are.
@@ -111,7 +112,9 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCo
         && (!outcome.taken || UnsentExecutions::keepTaken(executionId, before))
         // What the phone holds is the server's copy now: nothing newer is known of it.
         && (!outcome.taken || NewerServerCopies::forget(executionId))
-        && (!outcome.taken || UnsentExecutions::recordTakenContent(executionId));
+        && (!outcome.taken
+            || UnsentExecutions::recordTakenContent(
+                executionId, listedWhenAsked.value_or(UnsentExecutions::listedCompletion(executionId))));
     if (written && transaction.commit()) {
         if (copy)
             *copy = outcome;

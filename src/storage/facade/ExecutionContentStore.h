@@ -6,6 +6,8 @@
 #include "model/content/VaskReserveData.h"
 #include "storage/facade/ServerCopy.h"
 
+#include <boost/optional.hpp>
+
 #include <QList>
 #include <QString>
 
@@ -28,9 +30,12 @@ public:
      * nothing. Writes nothing, with a warning, when the content has no execution header. Where the execution
      * holds nothing unsent, the server's answers replace the phone's in the same transaction; copy tells which.
      * replaceUnsent: they replace them whatever the phone holds (the caller keeps apart what it writes again).
+     * listedWhenAsked: the completion the phone knew the server listed when it asked for the content
+     * (UnsentExecutions::listedCompletion then); none where it was not asked for now, and the rows' is read.
      */
     [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr,
-                                       bool replaceUnsent = false);
+                                       bool replaceUnsent = false,
+                                       const boost::optional<qint64> &listedWhenAsked = boost::none);
     ReserveData loadReserveData(int executionId);
     /**
      * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing (false)

@@ -35,9 +35,10 @@ TaskDao *LocalStorage::taskDao() const
     return m_database->taskDao();
 }
 
-bool LocalStorage::saveReserveData(const ReserveData &reserve, ServerCopy *copy, bool replaceUnsent)
+bool LocalStorage::saveReserveData(const ReserveData &reserve, ServerCopy *copy, bool replaceUnsent,
+                                   const boost::optional<qint64> &listedWhenAsked)
 {
-    return m_content.saveReserveData(reserve, copy, replaceUnsent);
+    return m_content.saveReserveData(reserve, copy, replaceUnsent, listedWhenAsked);
 }
 
 ReserveData LocalStorage::loadReserveData(int executionId)

@@ -60,7 +60,8 @@ public:
      * holds with replaceUnsent, whose caller writes again what it keeps of the phone's.
      */
     [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr,
-                                       bool replaceUnsent = false);
+                                       bool replaceUnsent = false,
+                                       const boost::optional<qint64> &listedWhenAsked = boost::none);
     ReserveData loadReserveData(int executionId);
     /**
      * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing without a

@@ -178,6 +178,13 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
         sendNextExecution(runId, executions, index + 1, failed);
         return;
     }
+    if (!m_progressInteractor->isReadyToSend(executionId)) {
+        // The run's list was taken at its start: the screen's Send settled it since, or it was held meanwhile.
+        qInfo() << "Queued execution" << executionId << "is no longer marked ready to send: skipped";
+        emit m_page->executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, failed);
+        return;
+    }
     if (m_progressInteractor->isSendOnItsWay(executionId)) {
         // Sent under an earlier sign-in, its answer has not come yet: the server may have taken it. A later run
         // sends what that answer leaves.
@@ -244,6 +251,15 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
                 });
                 return;
             }
+            if (failure.isNewerCopy()) {
+                // Held for the inspector's Send, which meets the server's copy as newer: told once, the rest go on.
+                const QString name = queue->m_progressInteractor->storedExecutionName(executionId);
+                queue->m_infoConnectionsModel->showWarningMessageUi(failure.cause == NetworkFailure::MayBeOwnOnServer
+                                                                        ? mayBeOwnOnServerText(name)
+                                                                        : newerOnServerText(name));
+                emit guard->executionsToSendChanged(executions.size() - index - 1);
+                return queue->sendNextExecution(runId, executions, index + 1, failed);
+            }
             const QString &message = failure.text;
             qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message << failure.cause;
             emit guard->executionsToSendChanged(executions.size() - index - 1);
@@ -275,30 +291,9 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             }
             queue->sendNextExecution(runId, executions, index + 1, failed + 1);
         };
-    // Nothing goes before the queue knows whether the server took answers for it since this phone took the content:
-    // at a start, at a sign-in and when the network comes back alike.
-    m_progressInteractor->checkQueuedSend(
-        executionId,
-        [guard, queue, runId, executions, index, failed, executionId, sent, notSent](bool held, bool mayBeOwn) {
-            if (!guard)
-                return;
-            if (!queue->isRunCurrent(runId)) {
-                queue->endQueueStep(runId);
-                return queue->sendNextExecution(runId, executions, index, failed);
-            }
-            if (!held)
-                return queue->sendQueuedExecution(executionId, 2, sent, notSent);
-            queue->endQueueStep(runId);
-            const QString name = queue->m_progressInteractor->storedExecutionName(executionId);
-            queue->m_infoConnectionsModel->showWarningMessageUi(mayBeOwn ? mayBeOwnOnServerText(name)
-                                                                         : newerOnServerText(name));
-            emit guard->executionsToSendChanged(executions.size() - index - 1);
-            queue->sendNextExecution(runId, executions, index + 1, failed);
-        },
-        [guard, notSent](const NetworkFailure &failure) {
-            if (guard)
-                notSent(failure, false);
-        });
+    // Nothing goes before the server was asked whether it took answers for it since this phone took the content
+    // (the sending road asks it, for every road): at a start, at a sign-in and when the network comes back alike.
+    sendQueuedExecution(executionId, 2, sent, notSent);
 }
 
 QString BackgroundSendingQueue::newerOnServerText(const QString &name)

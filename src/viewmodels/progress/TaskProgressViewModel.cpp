@@ -340,14 +340,19 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
         sendShownAnswers(isCallActive);
         return;
     }
-    // The lists learned the server holds the task newer than the content the page was built from: its rows would
-    // go over the server's. The server's copy is loaded again first, with what the page wrote since kept over it;
-    // where more than that was written (a point, a chain not named by identity), the phone's answers go whole, as the
-    // reopening told.
+    sendOverNewerCopy(*open, newer, isCallActive);
+}
+
+void TaskProgressViewModel::sendOverNewerCopy(int executionId, const NewerServerCopies::Standing &newer,
+                                              bool isCallActive)
+{
+    // The server holds the task newer than the content the page was built from: its rows would go over the server's.
+    // The server's copy is loaded again first, with what the page wrote since kept over it; where more than that was
+    // written (a point, a chain not named by identity), the phone's answers go whole, as the reopening told.
     if (newer.kind == NewerServerCopies::Standing::Kind::Blocked) {
-        qWarning() << "Execution" << *open << "is newer on the server and was written to otherwise: its rows go";
-        m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::blockedText(*open, newer));
-        sendShownAnswers(isCallActive);
+        qWarning() << "Execution" << executionId << "is newer on the server and was written to otherwise: its rows go";
+        m_infoConnectionsModel->showWarningMessageUi(ServerCopyReload::blockedText(executionId, newer));
+        sendShownAnswers(isCallActive, OverNewer::ReplacingTold);
         return;
     }
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -355,14 +360,13 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
             tr("Нет доступа к интернету. На сервере более новые ответы по заданию №%1: они загрузятся перед "
                "отправкой. Введённые ответы остаются на странице и на устройстве; отправьте задание, когда появится "
                "доступ.")
-                .arg(*open));
+                .arg(executionId));
         return;
     }
-    if (m_queue.isRefusedWhileSending(*open))
+    if (m_queue.isRefusedWhileSending(executionId))
         return;
     m_infoConnectionsModel->showBusyIndicatorUi();
     QPointer<TaskProgressViewModel> guard(this);
-    const int executionId = *open;
     m_progressInteractor->reloadServerCopy(
         executionId,
         [guard, executionId, isCallActive](const QString &replacing) {
@@ -386,7 +390,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
             // What the page wrote cannot be joined to the server's copy: the phone's answers go, as the words say.
             if (!replacing.isEmpty())
                 guard->m_infoConnectionsModel->showWarningMessageUi(replacing);
-            guard->sendShownAnswers(isCallActive);
+            guard->sendShownAnswers(isCallActive, replacing.isEmpty() ? OverNewer::Joined : OverNewer::ReplacingTold);
         },
         [guard, executionId](const NetworkFailure &failure) {
             qWarning().noquote() << "The server's newer copy of execution" << executionId
@@ -400,7 +404,25 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
         });
 }
 
-void TaskProgressViewModel::sendShownAnswers(bool isCallActive)
+void TaskProgressViewModel::meetNewerCopy(int executionId, const NetworkFailure &failure, bool isCallActive,
+                                          bool metAlready)
+{
+    const NewerServerCopies::Standing newer = m_progressInteractor->newerServerCopy(executionId);
+    // Met once already in this Send (another send landed while the copy came), or the page moved on: the work waits
+    // for the next Send, which meets the copy as newer, and the words say so.
+    if (metAlready || m_context->executionId() != executionId
+        || newer.kind == NewerServerCopies::Standing::Kind::None) {
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("%1. Ответы сохранены на устройстве; откройте задание №%2 и нажмите «Отправить» ещё раз.")
+                .arg(failure.text)
+                .arg(executionId));
+        return;
+    }
+    qInfo() << "Execution" << executionId << "is newer on the server, as the ask before its send found";
+    sendOverNewerCopy(executionId, newer, isCallActive);
+}
+
+void TaskProgressViewModel::sendShownAnswers(bool isCallActive, OverNewer overNewer)
 {
     if (!storeTypedTextForSend(m_storeTypedText, m_infoConnectionsModel))
         return;
@@ -473,7 +495,7 @@ void TaskProgressViewModel::sendShownAnswers(bool isCallActive)
             else
                 qWarning() << "TASK_SOURCE not exists";
         },
-        failed, quietEnd(), isCallActive);
+        failed, quietEnd(), isCallActive, overNewer);
 }
 
 void TaskProgressViewModel::sendAnswers()
@@ -570,7 +592,7 @@ TaskProgressViewModel::EndedCallback TaskProgressViewModel::quietEnd()
 
 void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCallback &onSuccess,
                                                    const FailedCallback &onError, const EndedCallback &onEnded,
-                                                   bool isCallActive)
+                                                   bool isCallActive, OverNewer overNewer)
 {
     // The mark goes first: a send cut short anyhow (a failure, a refusal, the process killed) leaves the
     // execution to the queue. Only an accepted reply to what the execution still holds clears it.
@@ -594,8 +616,18 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         release();
         onSuccess(sentId, settled);
     };
-    const ErrorCallback refused = [guard, release, onError, onEnded, executionId, queued](const NetworkFailure &failure) {
+    const ErrorCallback refused = [guard, release, onError, onEnded, executionId, queued, isCallActive,
+                                   overNewer](const NetworkFailure &failure) {
         release();
+        if (failure.isNewerCopy()) {
+            // Asked before the answers went, the server lists answers taken since the page took the content: nothing
+            // went, and the Send goes on over that copy as over one the lists had found.
+            if (onEnded)
+                onEnded();
+            if (guard)
+                guard->meetNewerCopy(executionId, failure, isCallActive, overNewer != OverNewer::No);
+            return;
+        }
         if (failure.cause == NetworkFailure::AccountChanged) {
             // The inspector who pressed Send has signed out: what the server took is recorded for that inspector and
             // told at the next sign-in of theirs. Whoever is signed in now hears nothing of it, and nothing of it
@@ -620,7 +652,7 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     };
     m_progressInteractor->uploadAttachments(
         executionId, QString(), [] { qInfo() << "One Attachment sent"; },
-        [guard, executionId, onSuccess = sent, onError = refused, isCallActive] {
+        [guard, executionId, onSuccess = sent, onError = refused, isCallActive, overNewer] {
             if (!guard)
                 return;
             if (guard->m_progressInteractor->hasPendingUploads(executionId)) {
@@ -654,7 +686,8 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                 [onError](const NetworkFailure &failure) {
                     qWarning().noquote() << failure.text;
                     onError(failure);
-                });
+                },
+                overNewer == OverNewer::ReplacingTold);
         },
         [onError = refused](const NetworkFailure &failure) {
             qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(failure.text);

@@ -8,6 +8,7 @@
 #include "model/content/answers/AnsweredExecutionData.h"
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/tasks/TaskItem.h"
+#include "storage/database/NewerServerCopies.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -201,8 +202,28 @@ private:
     /** The send ended with nothing to tell the sign-in of now: the page only ends what it showed. */
     using EndedCallback = std::function<void()>;
 
+    /** Where a Send stands with the server's newer copy. */
+    enum class OverNewer
+    {
+        /** It has met none. */
+        No,
+        /** The page's answers were joined to the copy loaded again: a copy found newer still ends the Send with words. */
+        Joined,
+        /** The page told that the phone's answers replace the server's: they go over them as told. */
+        ReplacingTold,
+    };
     /** The Send of the open execution from the storing of what the page shows on, over the content it holds now. */
-    void sendShownAnswers(bool isCallActive);
+    void sendShownAnswers(bool isCallActive, OverNewer overNewer = OverNewer::No);
+    /**
+     * The Send of the open execution over the server's copy known newer (NewerServerCopies): loaded again and joined
+     * with what the page wrote since, or, where that cannot be joined, the phone's answers go with words that say so.
+     */
+    void sendOverNewerCopy(int executionId, const NewerServerCopies::Standing &newer, bool isCallActive);
+    /**
+     * The sending road asked the server before the answers went and found its copy newer: nothing went, and the
+     * hold is stored. The Send goes on over that copy once; met already, it ends with the failure's words.
+     */
+    void meetNewerCopy(int executionId, const NetworkFailure &failure, bool isCallActive, bool metAlready);
 
     /**
      * Marks the execution ready to send, uploads its unsent files, then sends its answers as loaded on
@@ -210,7 +231,7 @@ private:
      * ended meanwhile ends by onEnded, whatever its outcome: that is its owner's, told at the owner's next sign-in.
      */
     void sendAnswersByExecution(int executionId, const SentCallback &onSuccess, const FailedCallback &onError,
-                                const EndedCallback &onEnded, bool isCallActive);
+                                const EndedCallback &onEnded, bool isCallActive, OverNewer overNewer = OverNewer::No);
     /** The end of a Send that tells nothing: the busy indicator the Send showed goes. */
     EndedCallback quietEnd();
     /** Starts the queue of executions stored as ready to send, unless one runs already. */
