@@ -64,7 +64,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 24);
+        QCOMPARE(migrations.size(), 25);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(migrations.at(21)->version(), 22);
         QCOMPARE(migrations.at(22)->version(), 23);
         QCOMPARE(migrations.at(23)->version(), 24);
-        QCOMPARE(MigrationManager::latestVersion(), 24);
+        QCOMPARE(migrations.at(24)->version(), 25);
+        QCOMPARE(MigrationManager::latestVersion(), 25);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -108,8 +109,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -162,6 +163,8 @@ private slots:
             QStringLiteral("DbVersion now is 23"),
             QStringLiteral("Up to migration 24 start."), QStringLiteral("Up to migration 24 done. Success: true"),
             QStringLiteral("DbVersion now is 24"),
+            QStringLiteral("Up to migration 25 start."), QStringLiteral("Up to migration 25 done. Success: true"),
+            QStringLiteral("DbVersion now is 25"),
         };
         QCOMPARE(lines, expected);
     }
@@ -171,7 +174,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -184,7 +187,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -196,7 +199,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -265,7 +268,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QCOMPARE(column(QStringLiteral("SELECT IFNULL(vaskType, '') FROM taskdbitem WHERE executionId = -5")),
                  QVariantList{typedAfter.isEmpty() ? type.toString() : typedAfter});
         QCOMPARE(column(QStringLiteral("SELECT executionId FROM heldexecution")),
@@ -297,7 +300,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -334,7 +337,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -365,7 +368,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -392,7 +395,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QCOMPARE(rows(QStringLiteral("SELECT id, trackId, lat, lon, time, speed, accuracy FROM dailytracklocationdata")),
                  before);
         QCOMPARE(column(QStringLiteral("SELECT accountId IS NULL FROM dailytracklocationdata")), (QVariantList{1, 1}));
@@ -408,7 +411,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         // Taken as known and as told: the queue goes on as before the update, and nothing held is told again.
         QCOMPARE(rows(QStringLiteral("SELECT executionId, completion, heldAt, sentRevision IS NULL FROM knowncompletion "
                                      "ORDER BY executionId")),
@@ -450,7 +453,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -465,7 +468,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -524,7 +527,7 @@ private slots:
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 24);
+        QCOMPARE(MigrationManager::currentVersion(), 25);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
