@@ -118,10 +118,12 @@ class OwnSendTriesTest : public QObject
     {
         const int told = scene.messages().size();
         QVERIFY(scene.start(Start::Tick));
-        TRY_COMPARE(scene.answerPosts(), posts + 1);
+        TRY_VERIFY(scene.messages().size() > told);
+        QVERIFY2(scene.messages().mid(told) == QStringList{queueSentText},
+                 qPrintable(scene.messages().mid(told).join('\n')));
+        QCOMPARE(scene.answerPosts(), posts + 1);
         QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1 corrected")));
         QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 101), QJsonValue(QStringLiteral("A2")));
-        TRY_COMPARE(scene.messages().mid(told), QStringList{queueSentText});
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
         QCOMPARE(scene.serverHolds(100), QJsonValue(QStringLiteral("A1 corrected")));
         const int listed = scene.messages().size();
@@ -139,8 +141,8 @@ class OwnSendTriesTest : public QObject
         const int posts = scene.answerPosts();
         const int told = scene.messages().size();
         QVERIFY(scene.start(Start::Tick));
+        QVERIFY2(scene.messages().mid(told) == QStringList{words}, qPrintable(scene.messages().mid(told).join('\n')));
         QCOMPARE(scene.answerPosts(), posts);
-        QCOMPARE(scene.messages().mid(told), QStringList{words});
         QCOMPARE(UnsentExecutions::waitingOf(42).waiting, UnsentExecutions::Waiting::ForSend);
         QCOMPARE(scene.serverHolds(100), serverKeeps);
         const QStringList sendTold = scene.pressSendUntilTold();
@@ -355,8 +357,9 @@ private slots:
             break;
         }
         scene.held.take(others);
+        // The dropped Send left the work to the queue; the correction goes with it.
         QVERIFY(scene.correct());
-        QVERIFY(scene.sendUnreached().first().contains(QStringLiteral("сразу же после появления доступа")));
+        QVERIFY(scene.isReady());
         queueHoldsForTheSend(scene, heldText(), keeps);
         if (other == OtherPhone::ClearsAnAnswer)
             QCOMPARE(scene.stored(101), QStringLiteral("A2"));
@@ -370,7 +373,7 @@ private slots:
         QVERIFY(scene.answerBoth());
         QVERIFY(scene.sendDropped().first().contains(droppedWords));
         QVERIFY(scene.correct());
-        QVERIFY(scene.sendUnreached().first().contains(QStringLiteral("сразу же после появления доступа")));
+        QVERIFY(scene.isReady());
         TestHttpServer::Reply refused;
         refused.status = 403;
         refused.body = R"({"message":"Нет доступа"})";
@@ -470,9 +473,10 @@ private slots:
             const int posts = scene.answerPosts();
             const int told = scene.messages().size();
             QVERIFY(scene.start(Start::Tick));
-            TRY_COMPARE(scene.answerPosts(), posts + 1);
+            TRY_VERIFY(scene.messages().size() > told);
+            QCOMPARE(scene.messages().mid(told), QStringList{queueSentText});
+            QCOMPARE(scene.answerPosts(), posts + 1);
             QCOMPARE(ServerHeldExecution::answerIn(scene.lastPost(), 100), QJsonValue(QStringLiteral("A1")));
-            TRY_COMPARE(scene.messages().mid(told), QStringList{queueSentText});
             TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
             return;
         }

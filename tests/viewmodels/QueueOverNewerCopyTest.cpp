@@ -367,7 +367,9 @@ private slots:
         dropped.body = R"({"success":true})";
         dropped.dropAfter = 2;
         scene.server().setNextReply(QStringLiteral("POST"), scene.held.answersPath(), dropped);
-        QVERIFY(scene.pressSendUntilTold().first().contains(QStringLiteral("Соединение с сервером прервано")));
+        const QStringList sendDropped = scene.pressSendUntilTold();
+        QVERIFY2(sendDropped.size() == 1 && sendDropped.first().contains(QStringLiteral("Соединение с сервером прервано")),
+                 qPrintable(sendDropped.join('\n')));
         QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 corrected"), true));
         scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
         const int posts = scene.answerPosts();

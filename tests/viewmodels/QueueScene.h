@@ -47,9 +47,20 @@ struct QueueScene : OpenPageScene
             AgentDataHeader(QStringLiteral("c"), QStringLiteral("token"), QStringLiteral("u7"))));
     }
 
+    /**
+     * The connection manager has told its state. Its first answer starts the queue (the network is there): one that
+     * came in the middle of a scene would start a run of its own there, while a Send is on its way, say.
+     */
+    bool knowsNetwork()
+    {
+        return QTest::qWaitFor([this] { return networkManager.valid(); }, EventWait::limitMs);
+    }
+
     /** Opens the task, answers both questions and presses Send where the server cannot be reached. */
     bool answerAndSendUnreached()
     {
+        if (!knowsNetwork())
+            return false;
         open(Road::DetailsTake);
         if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true))
             return false;
@@ -97,6 +108,8 @@ struct QueueScene : OpenPageScene
     /** Opens the task and answers both questions, the server taking every send it accepts. */
     bool answerBoth()
     {
+        if (!knowsNetwork())
+            return false;
         held.takeEveryAcceptedSend();
         open(Road::DetailsTake);
         return typeInto(7, 100, QStringLiteral("A1"), true) && typeInto(8, 101, QStringLiteral("A2"), true);

@@ -348,9 +348,11 @@ QList<UnsentExecutions::SendTry> UnsentExecutions::keptTries(int executionId)
 boost::optional<UnsentExecutions::SendTry> UnsentExecutions::unheardSend(int executionId)
 {
     const QList<SendTry> tries = keptTries(executionId);
-    if (tries.isEmpty())
-        return boost::none;
-    return tries.last();
+    for (auto it = tries.crbegin(); it != tries.crend(); ++it) {
+        if (it->heard == SendTry::Heard::Nothing)
+            return *it;
+    }
+    return boost::none;
 }
 
 bool UnsentExecutions::forgetTry(int executionId, qint64 tryId)

@@ -194,7 +194,7 @@ public:
                                                                    const QStringList &answers);
     /** The tries kept of the execution, the earliest first; none kept when unreadable. */
     static QList<SendTry> keptTries(int executionId);
-    /** The latest try kept of the execution; none when none is, or unreadable. */
+    /** The latest try kept of the execution whose acceptance was not heard; none when none is, or unreadable. */
     static boost::optional<SendTry> unheardSend(int executionId);
     /** The server surely did not take the try (it was not reached, or it said no): only its own marks go. */
     [[nodiscard]] static bool forgetTry(int executionId, qint64 tryId);
