@@ -41,7 +41,7 @@ private slots:
         DatabaseManager::openDatabase();
         QVERIFY(QFileInfo::exists(DatabaseManager::databasePath()));
         QCOMPARE(rowCount(QStringLiteral("screendata")), 0);
-        QCOMPARE(column(QStringLiteral("SELECT version FROM DbVersion")), (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26}));
+        QCOMPARE(column(QStringLiteral("SELECT version FROM DbVersion")), (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}));
     }
 
     void consoleRunsAStatementAndTellsWhetherItRan_data()

@@ -24,7 +24,7 @@ const QStringList allTables = {
     // Added after them.
     "refusedexecution", "signrequestdocuments", "untoldrevision", "heldconferenceanswer", "heldexecution",
     "keptshownvalue", "newerservercopy", "newerservercopyanswer", "newerservercopyfile",
-    "newerservercopyinstance", "knowncompletion",
+    "newerservercopyinstance", "knowncompletion", "sendtry",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.

@@ -52,6 +52,16 @@ public:
         takeAt(answersBody, qMax(m_server.now(), m_latest) + after);
     }
 
+    /**
+     * As take, completed at the second given by the server's clock: another phone's send taken in the very second the
+     * server took one of this phone's.
+     */
+    void takeAtSecond(const QJsonObject &answersBody, qint64 at)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        takeAt(answersBody, at);
+    }
+
     /** The server's clock runs this many seconds ahead of the phone's (behind when negative). */
     void setClockOffset(qint64 seconds) { m_server.setClockOffset(seconds); }
 
@@ -68,6 +78,13 @@ public:
     /** The send with the component's answer replaced. */
     static QJsonObject withAnswer(const QJsonObject &answersBody, int componentId, const QJsonValue &answer)
     {
+        return withField(answersBody, componentId, QStringLiteral("answer"), answer);
+    }
+
+    /** The send with a field of the component's (its answer, its end time) replaced. */
+    static QJsonObject withField(const QJsonObject &answersBody, int componentId, const QString &key,
+                                 const QJsonValue &value)
+    {
         QJsonArray chains = answersBody.value(QStringLiteral("question_chains")).toArray();
         for (int c = 0; c < chains.size(); ++c) {
             QJsonObject chain = chains.at(c).toObject();
@@ -79,7 +96,7 @@ public:
                     QJsonObject component = components.at(i).toObject();
                     if (component.value(QStringLiteral("id")).toInt() != componentId)
                         continue;
-                    component.insert(QStringLiteral("answer"), answer);
+                    component.insert(key, value);
                     components.replace(i, component);
                 }
                 question.insert(QStringLiteral("question_components"), components);

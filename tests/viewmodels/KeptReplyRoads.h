@@ -195,7 +195,8 @@ namespace ReplyRoadSnapshots {
  * and the ones the server holds, are left out: they count writes, and a send writes its answers once more,
  * unchanged, before anything goes out. What they tell, which executions hold unsent work, is kept.
  * So is the profile's time of receipt: the profile page stores its profile, received again, before it
- * asks for its form.
+ * asks for its form. The tries of a send kept to tell it on the server's copy are left out too: a reply that
+ * does not name what it answers may follow a take, and the try stays kept.
  */
 inline QString database()
 {
@@ -206,6 +207,7 @@ inline QString database()
     QStringList tables = db.tables();
     tables.removeAll(QStringLiteral("executionrevision"));
     tables.removeAll(QStringLiteral("takenrevision"));
+    tables.removeAll(QStringLiteral("sendtry"));
     tables.sort();
     for (const QString &table : tables) {
         QSqlQuery query(db);
@@ -215,6 +217,9 @@ inline QString database()
         }
         QStringList rows;
         while (query.next()) {
+            // The ids a try was given count tries, as the revisions count writes.
+            if (table == QLatin1String("sqlite_sequence") && query.value(QStringLiteral("name")) == QStringLiteral("sendtry"))
+                continue;
             QStringList values;
             for (int column = 0; column < query.record().count(); ++column) {
                 const QString field = query.record().fieldName(column);

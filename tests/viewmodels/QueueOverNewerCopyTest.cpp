@@ -1,29 +1,11 @@
-#include "ServerCopyScenes.h"
+#include "QueueScene.h"
 
-#include "RequireWritten.h"
-
-#include "model/account/AgentDataHeader.h"
 #include "network/JsonNetworkManager.h"
-#include "storage/settings/SignInSession.h"
 #include "storage/database/NewerServerCopies.h"
-#include "viewmodels/progress/BackgroundSendingQueue.h"
 
-#include <QTimer>
-
-using namespace ServerCopyScenes;
+using namespace QueueScenes;
 
 namespace {
-
-/** What starts the queue once the phone that pressed Send can reach the server again. */
-enum class Start
-{
-    /** The connection manager reports the network back. */
-    NetworkBack,
-    /** The queue's retry tick, as the first run after the program started again. */
-    Tick,
-    /** The inspector's sign-in, whose own start runs the queue. */
-    SignIn,
-};
 
 /** How the server answers the queue's question for the task, before it answers as it should. */
 enum class TaskReply
@@ -35,112 +17,8 @@ enum class TaskReply
     Refused,
 };
 
-/** What the queue tells of the execution it held for the screen's Send. */
-QString heldText()
-{
-    return QStringLiteral("WARNING: ") + BackgroundSendingQueue::newerOnServerText(QStringLiteral("«stage» (№42)"));
-}
-
-const QString queueSentText = QStringLiteral("INFO: Отложенное задание «stage» (№42) успешно отправлено");
-
-/** The open page of one phone of the account, whose Send met no server, with a queue to start. */
-struct QueueScene : OpenPageScene
-{
-    QueueScene() { signIn(); }
-
-    /** The inspector's sign-in values, as a sign-in stores them: the queue sends nothing under nobody's sign-in. */
-    void signIn()
-    {
-        signInInspector(settings());
-        REQUIRE_WRITTEN(settings()->setAuthHeaders(
-            AgentDataHeader(QStringLiteral("c"), QStringLiteral("token"), QStringLiteral("u7"))));
-    }
-
-    /** Opens the task, answers both questions and presses Send where the server cannot be reached. */
-    bool answerAndSendUnreached()
-    {
-        open(Road::DetailsTake);
-        if (!typeInto(7, 100, QStringLiteral("A1"), true) || !typeInto(8, 101, QStringLiteral("A2"), true))
-            return false;
-        client.api->setServerHost(refusingHost);
-        const QStringList told = pressSendUntilTold();
-        client.api->setServerHost(serverHost);
-        return told.size() == 1 && told.first().contains(QStringLiteral("сразу же после появления доступа"))
-            && isReady();
-    }
-
-    /** Starts the queue as the road does, and waits for its run to end. */
-    bool start(Start how)
-    {
-        QSignalSpy hidden(&progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
-        switch (how) {
-        case Start::NetworkBack:
-            if (!goOffline())
-                return false;
-            connman.setState(QStringLiteral("online"));
-            break;
-        case Start::Tick: {
-            QTimer *retry = progressModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
-            if (!retry || !QMetaObject::invokeMethod(retry, "timeout"))
-                return false;
-            break;
-        }
-        case Start::SignIn:
-            signIn();
-            settings()->session()->renew();
-            emit progressModel.restartBackgroundSending();
-            break;
-        }
-        return QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
-    }
-
-    /** Opens the task and answers both questions, the server taking every send it accepts. */
-    bool answerBoth()
-    {
-        held.takeEveryAcceptedSend();
-        open(Road::DetailsTake);
-        return typeInto(7, 100, QStringLiteral("A1"), true) && typeInto(8, 101, QStringLiteral("A2"), true);
-    }
-
-    /** The task's details page loads the task again from the server, as it does when shown, and stores its row. */
-    bool reloadDetails()
-    {
-        const int asked = requests(QStringLiteral("GET"), held.taskPath()).size();
-        invoke(&detailsModel, "loadTaskById");
-        return QTest::qWaitFor(
-            [&] {
-                return requests(QStringLiteral("GET"), held.taskPath()).size() == asked + 1 && busyBalanced()
-                    && tasks->getTasksByExecutionId(42).value(0).completionTime == held.completedAt();
-            },
-            EventWait::limitMs);
-    }
-
-    /** The answer the server's copy holds for the component now, as it gives it with the content. */
-    QJsonValue serverHolds(int componentId) const
-    {
-        const QJsonObject copy = QJsonDocument::fromJson(held.reply()).object();
-        for (const QJsonValue &chain : copy.value(QStringLiteral("selected_chains")).toArray()) {
-            for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
-                for (const QJsonValue &component :
-                     question.toObject().value(QStringLiteral("question_components")).toArray()) {
-                    if (component.toObject().value(QStringLiteral("id")).toInt() == componentId)
-                        return component.toObject().value(QStringLiteral("answer"));
-                }
-            }
-        }
-        return QJsonValue();
-    }
-
-    QJsonObject lastPost()
-    {
-        const QList<TestHttpServer::Request> posts = requests(QStringLiteral("POST"), held.answersPath());
-        return posts.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(posts.last().body).object();
-    }
-};
-
 } // namespace
 
-Q_DECLARE_METATYPE(Start)
 Q_DECLARE_METATYPE(TaskReply)
 
 /**
@@ -489,7 +367,9 @@ private slots:
         dropped.body = R"({"success":true})";
         dropped.dropAfter = 2;
         scene.server().setNextReply(QStringLiteral("POST"), scene.held.answersPath(), dropped);
-        QVERIFY(scene.pressSendUntilTold().first().contains(QStringLiteral("Соединение с сервером прервано")));
+        const QStringList sendDropped = scene.pressSendUntilTold();
+        QVERIFY2(sendDropped.size() == 1 && sendDropped.first().contains(QStringLiteral("Соединение с сервером прервано")),
+                 qPrintable(sendDropped.join('\n')));
         QVERIFY(scene.typeInto(7, 100, QStringLiteral("A1 corrected"), true));
         scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
         const int posts = scene.answerPosts();

@@ -136,8 +136,8 @@ void AnswersSender::sendLoaded(int executionId, const SentCallback &onSuccess, c
     const QString taskSource = m_context->taskSource();
     if (taskSource == ourTasks) {
         const ServerAnswersRequest answers = m_taskProgress->answeredChains();
-        keepUnheard(executionId, revision, answers);
-        const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+        const ReplyHandlers reply =
+            replyHandlers(executionId, revision, onSuccess, onError, keepUnheard(executionId, revision, answers));
         m_api->sendAnswers(executionId, answers, reply.success, reply.error);
     } else if (taskSource == vaskActivities) {
         sendToActivity(*m_taskProgress, executionId, revision, onSuccess, onError,
@@ -273,8 +273,8 @@ void AnswersSender::sendStored(int executionId, const TaskItem &task,
         return;
     }
     if (task.taskSource == ourTasks) {
-        keepUnheard(executionId, revision, answers);
-        const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+        const ReplyHandlers reply =
+            replyHandlers(executionId, revision, onSuccess, onError, keepUnheard(executionId, revision, answers));
         m_api->sendAnswers(executionId, answers, reply.success, reply.error);
     } else if (notice) {
         const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
@@ -355,7 +355,8 @@ void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> 
 }
 
 AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const boost::optional<qint64> &revision,
-                                                         const SentCallback &onSuccess, const ErrorCallback &onError)
+                                                         const SentCallback &onSuccess, const ErrorCallback &onError,
+                                                         qint64 sendTry)
 {
     // The reply reaches here whatever became of the sign-in meanwhile: what the server took is the sending
     // account's, recorded for it, and never sent again.
@@ -366,10 +367,10 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
     reply.success = [this, late, owner, executionId, revision, onSuccess,
                      onError](const ServerAnswerResponseData &answered) {
         late->sendEnds(executionId);
-        // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
+        // Only a JSON true under "success" says the server took the answers; anything else leaves them to send. What
+        // answered may still be the server that took them (a reply it could not finish): the try's marks stay.
         if (!answered.isSuccess()) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;
-            forgetUnheard(executionId);
             if (onError)
                 onError(late->hasEnded(owner)
                             ? NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged)
@@ -391,17 +392,15 @@ AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const
             learnOwnCompletion(executionId);
         onSuccess(settled);
     };
-    reply.error = [late, owner, executionId, onError](const NetworkFailure &failure) {
+    reply.error = [late, owner, executionId, sendTry, onError](const NetworkFailure &failure) {
         late->sendEnds(executionId);
-        // Where the server did not take it as far as the phone can tell (it could not be reached, it said no, or
-        // something else answered), no copy of its holds it; a link lost, a stall or a server failing may follow a
-        // take, and the send stays to be told apart.
+        // Where the server surely did not take this try (it could not be reached, or it said no), no copy of its holds
+        // it, and only its own marks go: an earlier try may still be on the server. A link lost, a stall, a server
+        // failing, a redirect or a reply that cannot be read may follow a take, and the try stays to be told apart.
         if (failure.isRefused() || failure.cause == NetworkFailure::Unreachable
-            || failure.cause == NetworkFailure::Redirected || failure.cause == NetworkFailure::TooLarge
-            || failure.cause == NetworkFailure::Unreadable
             || failure.cause == NetworkFailure::AuthenticationRequired
             || failure.cause == NetworkFailure::TooManyRequests)
-            forgetUnheard(executionId);
+            forgetUnheard(executionId, sendTry);
         if (!onError)
             return;
         // The page that asked is gone with its sign-in; a refusal says nothing of the sign-in of now.
@@ -435,18 +434,23 @@ bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64
     return true;
 }
 
-void AnswersSender::keepUnheard(int executionId, const boost::optional<qint64> &revision,
-                                const ServerAnswersRequest &answers)
+qint64 AnswersSender::keepUnheard(int executionId, const boost::optional<qint64> &revision,
+                                  const ServerAnswersRequest &answers)
 {
-    // Until its acceptance is heard, a server's copy holding these answers is this send's: a reply the link dropped
-    // after the server took it is no other phone's send.
-    if (revision && !UnsentExecutions::recordUnheardSend(executionId, *revision, QueuedSendCheck::sentMarks(answers)))
+    // Until its acceptance is heard, a server's copy holding exactly these answers is this try's: a reply the link
+    // dropped after the server took it is no other phone's send, whatever later tries meet.
+    if (!revision)
+        return 0;
+    const boost::optional<qint64> kept =
+        UnsentExecutions::recordUnheardSend(executionId, *revision, QueuedSendCheck::sentMarks(answers));
+    if (!kept)
         qWarning() << "The answers of execution" << executionId << "sent now were not kept to be told apart";
+    return kept.value_or(0);
 }
 
-void AnswersSender::forgetUnheard(int executionId)
+void AnswersSender::forgetUnheard(int executionId, qint64 sendTry)
 {
-    if (!UnsentExecutions::forgetUnheardSend(executionId))
+    if (!UnsentExecutions::forgetTry(executionId, sendTry))
         qWarning() << "The answers of execution" << executionId << "the server did not take were not forgotten";
 }
 
@@ -456,8 +460,8 @@ void AnswersSender::learnOwnCompletion(int executionId)
     if (tasks.isEmpty() || tasks.first().taskSource != ourTasks)
         return;
     // The completion the server lists right after it took the send is the send's, in the server's own clock: the
-    // next list tells another phone's later send from it. Unasked or unanswered, the completion stays the one known
-    // before, and the next list finds this send newer (the Send then loads what this phone sent): nothing is hidden.
+    // next list tells another phone's later send from it. Unasked or unanswered, the try stays kept as accepted with
+    // its marks: the next ask compares the server's copy with them, and the lists leave it to that ask.
     const SignedInAccount asked(m_settings);
     m_api->getTaskShort(
         executionId,

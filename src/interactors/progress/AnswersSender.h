@@ -89,10 +89,13 @@ private:
     /** The stored execution's answers built in a progress state of its own and sent now. */
     void sendStored(int executionId, const TaskItem &task, const boost::optional<QPair<QString, QString>> &notice,
                     const SentCallback &onSuccess, const ErrorCallback &onError);
-    /** An own task's body built from the revision goes now: its answers are kept until its acceptance is heard. */
-    void keepUnheard(int executionId, const boost::optional<qint64> &revision, const ServerAnswersRequest &answers);
-    /** A send the server surely did not take: its answers are no longer told apart on the server's copy. */
-    static void forgetUnheard(int executionId);
+    /**
+     * An own task's body built from the revision goes now: its answers are kept as a try of their own until the
+     * server's copy is known. The try's id; 0 where none is kept.
+     */
+    qint64 keepUnheard(int executionId, const boost::optional<qint64> &revision, const ServerAnswersRequest &answers);
+    /** A try the server surely did not take: its answers, and no other try's, are no longer told apart. */
+    static void forgetUnheard(int executionId, qint64 sendTry);
     /** An own task's send was accepted by a reply that named no time: its completion is asked from the server. */
     void learnOwnCompletion(int executionId);
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
@@ -118,10 +121,11 @@ private:
      * The reply's handlers of a body built from the revision: a confirmed sending is settled as settleAccepted
      * says; an unconfirmed one is an error. A reply that comes after the sign-in it was sent under ended reaches
      * no page: a confirmed one is recorded for the account that sent it (LateAcceptances), and the caller hears
-     * that the account changed.
+     * that the account changed. sendTry: the try kept of an own task's body, whose marks a failure the server surely
+     * did not take it with forgets.
      */
     ReplyHandlers replyHandlers(int executionId, const boost::optional<qint64> &revision,
-                                const SentCallback &onSuccess, const ErrorCallback &onError);
+                                const SentCallback &onSuccess, const ErrorCallback &onError, qint64 sendTry = 0);
 
     SendingRun *m_run;
     AnswersReplay *m_replay;

@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
 
 QString markOf(const QString &uuid, qint64 endTime)
@@ -66,18 +68,36 @@ QStringList QueuedSendCheck::sentMarks(const ServerAnswersRequest &answers)
     return marks;
 }
 
+namespace {
+
+/** The marks of every answer the server's copy holds. */
+QSet<QString> copyMarks(const ReserveData &copy)
+{
+    QSet<QString> held;
+    for (const SelectedComponentData &component : copy.selectedComponents) {
+        if (!component.uuid.isEmpty())
+            held.insert(markOf(component.uuid, component.endTime));
+    }
+    return held;
+}
+
+/** The uuids of the marks. */
+QSet<QString> uuidsOf(const QSet<QString> &marks)
+{
+    QSet<QString> uuids;
+    for (const QString &mark : marks)
+        uuids.insert(mark.section(QLatin1Char(' '), 0, 0));
+    return uuids;
+}
+
+} // namespace
+
 bool QueuedSendCheck::holdsOnly(const ReserveData &copy, const QStringList &marks)
 {
-    const QSet<QString> sent(marks.cbegin(), marks.cend());
-    int held = 0;
-    for (const SelectedComponentData &component : copy.selectedComponents) {
-        if (component.uuid.isEmpty())
-            continue;
-        if (!sent.contains(markOf(component.uuid, component.endTime)))
-            return false;
-        ++held;
-    }
-    return held > 0;
+    // Every answer of the try and nothing else: a copy without one of them is another phone's that cleared it, and
+    // one with an answer more, or with one of the try's answers at another end time, is another phone's too.
+    const QSet<QString> held = copyMarks(copy);
+    return !held.isEmpty() && held == QSet<QString>(marks.cbegin(), marks.cend());
 }
 
 void QueuedSendCheck::check(int executionId, const KnownCallback &onKnown, const ErrorCallback &onError)
@@ -97,9 +117,13 @@ void QueuedSendCheck::check(int executionId, const KnownCallback &onKnown, const
                 onError(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
                 return;
             }
-            // Read when the reply came: an accepted send of the phone's own meanwhile is no news.
+            // Read when the reply came: an accepted send of the phone's own meanwhile is no news. A completion in
+            // the very second of the phone's accepted send may be another phone's send taken then: only the copy
+            // tells.
             const qint64 known = UnsentExecutions::knownCompletion(executionId);
-            if (listed.completionTime <= 0 || listed.completionTime <= known) {
+            const bool sameSecond = listed.completionTime > 0 && listed.completionTime == known
+                && UnsentExecutions::mayBeOwnAccepted(executionId, listed.completionTime);
+            if (!sameSecond && (listed.completionTime <= 0 || listed.completionTime <= known)) {
                 onKnown(false, false);
                 return;
             }
@@ -141,32 +165,46 @@ void QueuedSendCheck::compareCopy(ApiRepository *api, SettingsStore *settings, i
         }
         onKnown(true, mayBeOwn);
     };
-    const boost::optional<UnsentExecutions::UnheardSend> unheard = UnsentExecutions::unheardSend(executionId);
-    if (!unheard) {
+    const QList<UnsentExecutions::SendTry> tries = UnsentExecutions::keptTries(executionId);
+    if (tries.isEmpty()) {
         hold(false);
         return;
     }
-    // A send of this phone's went and no acceptance was heard (a link dropped after the server took it, say): the
-    // server's copy tells whether the completion is that send's.
+    // Tries of this phone's went whose completion is not known (a link dropped after the server took one, a reply
+    // that named no time, a second shared with another send): the server's copy tells whether the completion is one
+    // of theirs.
     const SignedInAccount asked(settings);
-    const UnsentExecutions::UnheardSend send = *unheard;
     api->getExecution(
         executionId,
-        [asked, executionId, listedCompletion, send, onKnown, onError, hold](const ReserveData &copy) {
+        [asked, executionId, listedCompletion, tries, onKnown, onError, hold](const ReserveData &copy) {
             if (!asked.isCurrent()) {
                 onError(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
                 return;
             }
-            if (!holdsOnly(copy, send.answers)) {
-                // Whatever became of that send, the server holds other answers over it now.
+            const auto own = std::find_if(tries.cbegin(), tries.cend(), [&copy](const UnsentExecutions::SendTry &sent) {
+                return holdsOnly(copy, sent.answers);
+            });
+            if (own == tries.cend()) {
+                // A try the update made from what the phone held then cannot tell a change the phone made after that
+                // send from another phone's: the same answers at other times may be either.
+                const QSet<QString> held = uuidsOf(copyMarks(copy));
+                const bool untold = std::any_of(tries.cbegin(), tries.cend(), [&held](const UnsentExecutions::SendTry &sent) {
+                    return sent.leftByUpdate && !held.isEmpty()
+                        && uuidsOf(QSet<QString>(sent.answers.cbegin(), sent.answers.cend())).contains(held);
+                });
+                if (untold) {
+                    hold(true);
+                    return;
+                }
+                // Whatever became of those tries, the server holds other answers over them now.
                 if (!UnsentExecutions::forgetUnheardSend(executionId))
-                    qWarning() << "The unheard send of execution" << executionId << "was not forgotten";
+                    qWarning() << "The unheard sends of execution" << executionId << "were not forgotten";
                 hold(false);
                 return;
             }
             qInfo() << "The server's copy of queued execution" << executionId << "completed at" << listedCompletion
-                    << "is this phone's send of revision" << send.revision << ": what was written since goes";
-            if (!UnsentExecutions::recordAccepted(executionId, send.revision)
+                    << "is this phone's send of revision" << own->revision << ": what was written since goes";
+            if (!UnsentExecutions::recordAccepted(executionId, own->revision)
                 || !UnsentExecutions::recordOwnCompletion(executionId, listedCompletion)) {
                 onError(NetworkFailure(ProgressText::text("не удалось записать на устройстве, что сервер принял "
                                                           "отправленные ответы"),

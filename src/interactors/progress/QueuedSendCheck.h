@@ -19,9 +19,10 @@ struct ServerAnswersRequest;
  * phone took the content, from the completion the server lists for the task now against the one the phone knows the
  * server took from it (UnsentExecutions::knownCompletion). Where it did, the phone's rows do not go over them: the
  * execution is held for the inspector's Send, which meets the server's copy as newer. A later completion whose copy
- * holds the answers of this phone's send whose reply never came is that send's: it is recorded as accepted, and what
- * was written since goes. Executions of other kinds (an activity's step, a notice's submission) have no listed
- * completion and go as before.
+ * holds exactly the answers of one try of this phone's whose completion it did not know is that try's: it is recorded
+ * as accepted, and what was written since goes. A completion in the very second of the phone's accepted send is told
+ * by the copy too. Executions of other kinds (an activity's step, a notice's submission) have no listed completion and
+ * go as before.
  */
 class QueuedSendCheck
 {
@@ -46,7 +47,7 @@ public:
 
     /** The marks of the answers a body gives ("<uuid> <end time>"), by which the server's copy names them back. */
     static QStringList sentMarks(const ServerAnswersRequest &answers);
-    /** Whether every answer the server's copy holds is one of the marks' (and it holds any). */
+    /** Whether the server's copy holds exactly the answers of the marks, every one of them and nothing else. */
     static bool holdsOnly(const ReserveData &copy, const QStringList &marks);
 
 private:

@@ -68,6 +68,12 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                             // newer.
                             const bool newer = task.completionTime > 0
                                 && task.completionTime > UnsentExecutions::knownCompletion(task.executionId);
+                            // A send the server took whose completion the phone does not know is most likely that
+                            // completion: the ask before the next send compares the server's copy with its marks.
+                            if (newer && UnsentExecutions::mayBeOwnAccepted(task.executionId, task.completionTime)) {
+                                toldClosed->insert(task.executionId);
+                                continue;
+                            }
                             const bool unheard = newer && UnsentExecutions::unheardSend(task.executionId);
                             if (unheard
                                 && UnsentExecutions::waitingOf(task.executionId).waiting
@@ -103,10 +109,13 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     // A completion later than the phone knows the server took from it (its own accepted send, or
                     // the content it took): the server holds the task newer than the content the phone holds.
                     // Recorded before the rows; what the rows show of the completion decides nothing.
+                    // A send of the phone's own the server took without naming its time may be that completion:
+                    // left to the ask before a send, which compares the server's copy with its marks.
                     QList<int> newer;
                     for (const TaskItem &task : qAsConst(tasks)) {
                         if (task.completionTime > 0
-                            && task.completionTime > UnsentExecutions::knownCompletion(task.executionId))
+                            && task.completionTime > UnsentExecutions::knownCompletion(task.executionId)
+                            && !UnsentExecutions::mayBeOwnAccepted(task.executionId, task.completionTime))
                             newer.append(task.executionId);
                     }
                     const bool recorded = NewerServerCopies::recordListedNewer(newer);

@@ -643,6 +643,22 @@ inline const QString knowncompletion = QStringLiteral(
     "sentAnswers\tTEXT, "
     "PRIMARY KEY(executionId));");
 
+// Added by the twenty-fifth migration: every try of a send of an execution's answers the phone keeps to tell its own
+// sends on the server's copy: the revision its body was built from, its answers by their uuids and end times (one
+// "<uuid> <end time>" a line), what the phone heard of it (heard: 0 nothing, 1 accepted by a reply that named no time,
+// 2 accepted at acceptedAt by the server's clock), and whether the update made it from what the phone held then for a
+// send the release before had left without its reply (leftByUpdate).
+inline const QString sendtry = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS sendtry ("
+    "id\tINTEGER, "
+    "executionId\tINTEGER NOT NULL, "
+    "revision\tINTEGER NOT NULL, "
+    "answers\tTEXT NOT NULL, "
+    "heard\tINTEGER NOT NULL DEFAULT 0, "
+    "acceptedAt\tBIGINT NOT NULL DEFAULT 0, "
+    "leftByUpdate\tINTEGER NOT NULL DEFAULT 0, "
+    "PRIMARY KEY(id AUTOINCREMENT));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

@@ -23,6 +23,7 @@
 #include "storage/database/Migration_SignRequestDocuments.h"
 #include "storage/database/Migration_TakenRevisions.h"
 #include "storage/database/Migration_SelectedAnswerIdentities.h"
+#include "storage/database/Migration_SendTries.h"
 #include "storage/database/Migration_TrackPointOwners.h"
 #include "storage/database/Migration_TypedCardCheckLists.h"
 #include "storage/database/Migration_UntoldRevisions.h"
@@ -62,6 +63,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyFiles),
     QSharedPointer<MigrationInterface>(new Migration_NewerServerCopyInstances),
     QSharedPointer<MigrationInterface>(new Migration_KnownCompletions),
+    QSharedPointer<MigrationInterface>(new Migration_SendTries),
     QSharedPointer<MigrationInterface>(new Migration_ChoicePictureAddresses),
 };
 

@@ -4,6 +4,7 @@
 #include "storage/database/KeptShownValues.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/Migration_KnownCompletions.h"
+#include "storage/database/Migration_SendTries.h"
 #include "storage/database/NewerServerCopies.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,12 @@ bool keepsKnownCompletions()
     return MigrationManager::currentVersion() >= Migration_KnownCompletions().version();
 }
 
+// Tries of a send are kept from the schema on that keeps each one; a schema behind keeps none.
+bool keepsSendTries()
+{
+    return MigrationManager::currentVersion() >= Migration_SendTries().version();
+}
+
 /** On a schema behind: the completion the task row holds becomes the time given, never an earlier one. */
 bool raiseRowCompletion(int executionId, qint64 at)
 {
@@ -171,22 +178,28 @@ bool raiseKnown(int executionId, qint64 at)
                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), at}});
 }
 
-/** The send of the revision, or an earlier one, is heard of: its answers no longer wait to be told apart. */
-// A record that knows nothing is no record: the execution's row goes, as it was before anything was known.
-bool dropEmptyRecord(int executionId)
+/**
+ * The server took the try of the revision (the latest one of it): it stays kept as accepted, at the server's time
+ * where known; what was tried before it, and the other tries of the revision, the server holds no longer.
+ */
+bool keepAccepted(int executionId, qint64 revision, const boost::optional<qint64> &serverTime)
 {
-    return execBound(QStringLiteral("DELETE FROM knowncompletion WHERE executionId = :id AND completion = 0 "
-                                    "AND heldAt = 0 AND sentRevision IS NULL"),
-                     {{QStringLiteral(":id"), executionId}});
-}
-
-bool forgetUnheardUpTo(int executionId, qint64 revision)
-{
-    return !keepsKnownCompletions()
-        || (execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
-                                     "WHERE executionId = :id AND sentRevision <= :revision"),
-                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":revision"), revision}})
-            && dropEmptyRecord(executionId));
+    if (!keepsSendTries())
+        return true;
+    const QString latest = QStringLiteral("(SELECT MAX(id) FROM sendtry WHERE executionId = :of AND revision = :rev)");
+    return execBound(QStringLiteral("DELETE FROM sendtry WHERE executionId = :id AND revision <= :revision "
+                                    "AND id IS NOT %1")
+                         .arg(latest),
+                     {{QStringLiteral(":id"), executionId},
+                      {QStringLiteral(":of"), executionId},
+                      {QStringLiteral(":revision"), revision},
+                      {QStringLiteral(":rev"), revision}})
+        && execBound(QStringLiteral("UPDATE sendtry SET heard = :heard, acceptedAt = :at, leftByUpdate = 0 "
+                                    "WHERE executionId = :id AND revision = :revision"),
+                     {{QStringLiteral(":id"), executionId},
+                      {QStringLiteral(":revision"), revision},
+                      {QStringLiteral(":heard"), serverTime ? 2 : 1},
+                      {QStringLiteral(":at"), serverTime.value_or(0)}});
 }
 
 } // namespace
@@ -242,7 +255,7 @@ bool UnsentExecutions::recordAccepted(int executionId, qint64 revision, const bo
                      {{QStringLiteral(":id"), executionId}})
         && execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
-        && (!serverTime || raiseKnown(executionId, *serverTime)) && forgetUnheardUpTo(executionId, revision)
+        && (!serverTime || raiseKnown(executionId, *serverTime)) && keepAccepted(executionId, revision, serverTime)
         && NewerServerCopies::forget(executionId) && transaction.commit();
 }
 
@@ -260,7 +273,12 @@ qint64 UnsentExecutions::knownCompletion(int executionId)
 bool UnsentExecutions::recordOwnCompletion(int executionId, qint64 listedCompletion)
 {
     SqlTransaction transaction;
-    return raiseKnown(executionId, listedCompletion) && transaction.commit();
+    return raiseKnown(executionId, listedCompletion)
+        && (!keepsSendTries()
+            || execBound(QStringLiteral("UPDATE sendtry SET heard = 2, acceptedAt = :at WHERE executionId = :id "
+                                        "AND heard = 1"),
+                         {{QStringLiteral(":id"), executionId}, {QStringLiteral(":at"), listedCompletion}}))
+        && transaction.commit();
 }
 
 qint64 UnsentExecutions::listedCompletion(int executionId)
@@ -285,49 +303,93 @@ bool UnsentExecutions::recordTakenContent(int executionId, qint64 listedWhenAske
     return raiseKnown(executionId, listedWhenAsked) && transaction.commit();
 }
 
-bool UnsentExecutions::recordUnheardSend(int executionId, qint64 revision, const QStringList &answers)
+boost::optional<qint64> UnsentExecutions::recordUnheardSend(int executionId, qint64 revision,
+                                                          const QStringList &answers)
 {
-    if (!keepsKnownCompletions())
-        return true;
+    if (!keepsSendTries())
+        return qint64(0);
     SqlTransaction transaction;
-    return execBound(QStringLiteral("INSERT INTO knowncompletion (executionId, sentRevision, sentAnswers) VALUES (:id, "
-                                    ":revision, :answers) ON CONFLICT(executionId) DO UPDATE SET sentRevision = "
-                                    "excluded.sentRevision, sentAnswers = excluded.sentAnswers"),
-                     {{QStringLiteral(":id"), executionId},
-                      {QStringLiteral(":revision"), revision},
-                      {QStringLiteral(":answers"), answers.join(QLatin1Char('\n'))}})
-        && transaction.commit();
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO sendtry (executionId, revision, answers) VALUES (:id, :revision, "
+                                 ":answers)"));
+    query.bindValue(QStringLiteral(":id"), executionId);
+    query.bindValue(QStringLiteral(":revision"), revision);
+    query.bindValue(QStringLiteral(":answers"), answers.join(QLatin1Char('\n')));
+    if (!query.exec()) {
+        qWarning().noquote() << "Unsent work could not be written:" << query.lastError().text();
+        return boost::none;
+    }
+    const qint64 id = query.lastInsertId().toLongLong();
+    if (id <= 0 || !transaction.commit())
+        return boost::none;
+    return id;
 }
 
-boost::optional<UnsentExecutions::UnheardSend> UnsentExecutions::unheardSend(int executionId)
+QList<UnsentExecutions::SendTry> UnsentExecutions::keptTries(int executionId)
 {
-    if (!keepsKnownCompletions())
-        return boost::none;
+    QList<SendTry> tries;
+    if (!keepsSendTries())
+        return tries;
     QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT sentRevision, sentAnswers FROM knowncompletion WHERE executionId = :id "
-                                 "AND sentRevision IS NOT NULL"));
+    query.prepare(QStringLiteral("SELECT id, revision, answers, heard, acceptedAt, leftByUpdate FROM sendtry "
+                                 "WHERE executionId = :id ORDER BY id"));
     query.bindValue(QStringLiteral(":id"), executionId);
     if (!query.exec()) {
         qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
-        return boost::none;
+        return tries;
     }
-    if (!query.next())
-        return boost::none;
-    UnheardSend send;
-    send.revision = query.value(0).toLongLong();
-    send.answers = query.value(1).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return send;
+    while (query.next()) {
+        SendTry one;
+        one.id = query.value(0).toLongLong();
+        one.revision = query.value(1).toLongLong();
+        one.answers = query.value(2).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const int heard = query.value(3).toInt();
+        one.heard = heard == 2 ? SendTry::Heard::AcceptedAt
+                               : heard == 1 ? SendTry::Heard::Accepted : SendTry::Heard::Nothing;
+        one.acceptedAt = query.value(4).toLongLong();
+        one.leftByUpdate = query.value(5).toInt() != 0;
+        tries.append(one);
+    }
+    return tries;
+}
+
+boost::optional<UnsentExecutions::SendTry> UnsentExecutions::unheardSend(int executionId)
+{
+    const QList<SendTry> tries = keptTries(executionId);
+    for (auto it = tries.crbegin(); it != tries.crend(); ++it) {
+        if (it->heard == SendTry::Heard::Nothing)
+            return *it;
+    }
+    return boost::none;
+}
+
+bool UnsentExecutions::forgetTry(int executionId, qint64 tryId)
+{
+    if (!keepsSendTries() || tryId <= 0)
+        return true;
+    SqlTransaction transaction;
+    return execBound(QStringLiteral("DELETE FROM sendtry WHERE executionId = :id AND id = :try"),
+                     {{QStringLiteral(":id"), executionId}, {QStringLiteral(":try"), tryId}})
+        && transaction.commit();
 }
 
 bool UnsentExecutions::forgetUnheardSend(int executionId)
 {
-    if (!keepsKnownCompletions())
+    if (!keepsSendTries())
         return true;
     SqlTransaction transaction;
-    return execBound(QStringLiteral("UPDATE knowncompletion SET sentRevision = NULL, sentAnswers = NULL "
-                                    "WHERE executionId = :id"),
-                     {{QStringLiteral(":id"), executionId}})
-        && dropEmptyRecord(executionId) && transaction.commit();
+    return execBound(QStringLiteral("DELETE FROM sendtry WHERE executionId = :id"), {{QStringLiteral(":id"), executionId}})
+        && transaction.commit();
+}
+
+bool UnsentExecutions::mayBeOwnAccepted(int executionId, qint64 listedCompletion)
+{
+    for (const SendTry &kept : keptTries(executionId)) {
+        if (kept.heard == SendTry::Heard::Accepted
+            || (kept.heard == SendTry::Heard::AcceptedAt && kept.acceptedAt == listedCompletion))
+            return true;
+    }
+    return false;
 }
 
 bool UnsentExecutions::holdForNewerCopy(int executionId, qint64 listedCompletion, bool *fresh)

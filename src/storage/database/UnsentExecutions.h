@@ -130,7 +130,9 @@ public:
      * the server's own clock when it answered (the lists name completions in that clock), which becomes what the phone
      * knows the server took from it. Where the reply named no time what the phone knows stays as it was: the phone's
      * clock is not the server's, and the completion the server lists for the send is recorded with recordOwnCompletion
-     * once it is asked. A send of the revision or an earlier one no longer waits to be heard of.
+     * once it is asked. The latest try kept of the revision is kept as accepted (at serverTime where named): a
+     * completion listed in that second, or the one listed for a reply that named none, is compared with its marks.
+     * Earlier tries, and other tries of the revision, are no longer kept.
      */
     [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision,
                                              const boost::optional<qint64> &serverTime = boost::none);
@@ -146,7 +148,7 @@ public:
     /**
      * The server lists, right after accepting this phone's send whose reply named no time, or where its copy holds the
      * answers of a send whose reply never came, the task completed at the time given: it is this phone's send, no
-     * news. Whether it was stored.
+     * news, and a try accepted without a time is accepted at it. Whether it was stored.
      */
     [[nodiscard]] static bool recordOwnCompletion(int executionId, qint64 listedCompletion);
 
@@ -165,23 +167,54 @@ public:
      */
     [[nodiscard]] static bool recordTakenContent(int executionId, qint64 listedWhenAsked);
 
-    /** A send of the execution whose acceptance was not heard: the revision of its body and its answers' marks. */
-    struct UnheardSend
+    /**
+     * A try of a send of the execution that the phone keeps to tell it on the server's copy: the revision of its body,
+     * its answers' marks and what the phone heard of it.
+     */
+    struct SendTry
     {
+        enum class Heard
+        {
+            /** No reply that tells whether the server took it (a link dropped, a stall, a 5xx, an unreadable reply). */
+            Nothing,
+            /** Accepted by a reply that named no time: the completion the server lists for it is not known yet. */
+            Accepted,
+            /** Accepted at acceptedAt, the server's whole second: another send taken in that second is told by marks. */
+            AcceptedAt,
+        };
+
+        qint64 id = 0;
         qint64 revision = 0;
         /** One "<uuid> <end time>" per answer the body gives, as the server gives them back on its copy. */
         QStringList answers;
+        Heard heard = Heard::Nothing;
+        qint64 acceptedAt = 0;
+        /** Made by the update from the answers the phone held then, for a send the release before left unheard. */
+        bool leftByUpdate = false;
     };
+    using UnheardSend = SendTry;
 
     /**
-     * A body built from the revision goes to the server with these answers' marks: until an accepted reply is heard of
-     * it, a copy of the server's that holds them is told as this phone's own. Whether it was stored.
+     * A body built from the revision goes to the server with these answers' marks: kept as a try of its own, whatever
+     * became of earlier tries, until the server's copy is known to hold it or other answers. Gives the try's id (0 on
+     * a schema an update has not reached, which keeps none); none when it could not be stored.
      */
-    [[nodiscard]] static bool recordUnheardSend(int executionId, qint64 revision, const QStringList &answers);
-    /** The latest send of the execution whose acceptance was not heard; none when every one was, or unreadable. */
-    static boost::optional<UnheardSend> unheardSend(int executionId);
-    /** The server's copy holds other answers than the unheard send's: it is no longer told apart. */
+    [[nodiscard]] static boost::optional<qint64> recordUnheardSend(int executionId, qint64 revision,
+                                                                   const QStringList &answers);
+    /** The tries kept of the execution, the earliest first; none kept when unreadable. */
+    static QList<SendTry> keptTries(int executionId);
+    /** The latest try kept of the execution whose acceptance was not heard; none when none is, or unreadable. */
+    static boost::optional<SendTry> unheardSend(int executionId);
+    /** The server surely did not take the try (it was not reached, or it said no): only its own marks go. */
+    [[nodiscard]] static bool forgetTry(int executionId, qint64 tryId);
+    /** The server's copy holds answers of no kept try: none of them is told apart any more. */
     [[nodiscard]] static bool forgetUnheardSend(int executionId);
+    /**
+     * Whether a completion the server lists for the execution may be that of a try the server took whose completion the
+     * phone does not know for sure (accepted by a reply that named no time, or in the very second it names): only the
+     * server's copy compared with its marks tells. A list leaves such an execution to the ask that compares.
+     */
+    static bool mayBeOwnAccepted(int executionId, qint64 listedCompletion);
 
     /**
      * The server lists the execution's task completed at a time later than the phone knows it took, while the phone
