@@ -200,7 +200,13 @@ private slots:
         if (listsFirst) {
             const int before = scene.messages().size();
             scene.refreshLists();
-            QCOMPARE(scene.messages().mid(before).filter(QStringLiteral("№42")), QStringList());
+            // The lists may say the correction waits on the phone (the server holds the first send); never that the
+            // server holds newer answers than the phone's.
+            const QStringList told = scene.messages().mid(before).filter(QStringLiteral("№42"));
+            QVERIFY2(told.filter(QStringLiteral("более новые")).isEmpty(), qPrintable(told.join('\n')));
+            for (const QString &line : told)
+                QVERIFY2(line.contains(QStringLiteral("ваши ответы по нему не отправлены. Они сохранены на телефоне")),
+                         qPrintable(line));
             QVERIFY(scene.isReady());
         }
         queueSendsTheCorrection(scene, posts);
@@ -283,7 +289,8 @@ private slots:
         TestHttpServer::Reply undated;
         undated.body = R"({"success":true})";
         undated.dated = false;
-        undated.held = lateAfterRenewal;
+        // Held until the ask the Send makes first has been answered: only the follow-up ask is the one that fails.
+        undated.held = true;
         scene.server().setNextReply(QStringLiteral("POST"), scene.held.answersPath(), undated);
         if (lateAfterRenewal) {
             const int posts = scene.answerPosts();
@@ -295,11 +302,17 @@ private slots:
             TRY_VERIFY(!UnsentExecutions::holdsUnsent(42));
             TRY_VERIFY(scene.busyBalanced());
         } else {
+            const int posts = scene.answerPosts();
+            const int before = scene.messages().size();
+            invoke(&scene.progressModel, "sendAnswers");
+            TRY_COMPARE(scene.answerPosts(), posts + 1);
             TestHttpServer::Reply failing;
             failing.status = 500;
             scene.server().setNextReply(QStringLiteral("GET"), scene.held.taskPath(), failing);
             const int asked = scene.requests(QStringLiteral("GET"), scene.held.taskPath()).size();
-            QCOMPARE(scene.pressSendUntilTold(), QStringList{sentText});
+            scene.server().releaseHeld();
+            TRY_VERIFY(scene.messages().size() > before && scene.busyBalanced());
+            QCOMPARE(scene.messages().mid(before), QStringList{sentText});
             TRY_COMPARE(scene.requests(QStringLiteral("GET"), scene.held.taskPath()).size(), asked + 1);
         }
         QVERIFY(scene.held.completedAt() > 0);

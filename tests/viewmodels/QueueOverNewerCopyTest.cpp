@@ -460,12 +460,14 @@ private slots:
         // and warns of nothing.
         QCOMPARE(NewerServerCopies::standingOf(42).kind, NewerServerCopies::Standing::Kind::None);
         const int gets = scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size();
+        // While the own send's try is kept, the Send's ask compares the server's copy with it once.
+        const bool sameSecond = !UnsentExecutions::keptTries(42).isEmpty();
         QVERIFY(scene.write(Written::Chain));
         before = scene.messages().size();
         const QJsonObject body = scene.send();
         QVERIFY2(!body.isEmpty() && !body.contains(QStringLiteral("failed")), qPrintable(QJsonDocument(body).toJson()));
         QCOMPARE(scene.messages().mid(before), QStringList{sentText});
-        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets);
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (sameSecond ? 1 : 0));
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(QStringLiteral("A1 again")));
     }
 };

@@ -595,7 +595,9 @@ private slots:
         QCOMPARE(scene.stored(100), first);
         QCOMPARE(scene.stored(101), second);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
-        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 0));
+        // The Send's ask fetches the server's copy once: to join the other phone's answers, or to tell the own send,
+        // which the phone's try keeps, from another phone's taken in the second its acceptance named.
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + 1);
 
         // What the phone sent is no news: the next refresh marks nothing, and a correction goes as stored.
         scene.refreshLists();
@@ -604,7 +606,9 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(QStringLiteral("corrected")));
         QCOMPARE(ServerHeldExecution::answerIn(correction, 101), QJsonValue(second));
         QVERIFY(FilesPageScene::carries(correction, written));
-        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 0));
+        // Where the server listed the phone's own send, this Send's ask tells it from another phone's by the copy
+        // again, once; the joined send was told so by its join.
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (joined ? 1 : 2));
         QCOMPARE(scene.messages().last(), sentText);
         // The page shows the files again, as the question's page loads them: none is fetched, none told failed.
         QVERIFY(scene.field(8, 102) && scene.field(8, 103));
@@ -982,7 +986,7 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(body, 100), QJsonValue(first));
         QCOMPARE(ServerHeldExecution::answerIn(body, 101), QJsonValue(second));
         QVERIFY2(FilesPageScene::carries(body, Written::Photo), qPrintable(QJsonDocument(body).toJson()));
-        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + (otherPhone ? 1 : 0));
+        QCOMPARE(scene.requests(QStringLiteral("GET"), scene.held.contentPath()).size(), gets + 1);
         QCOMPARE(scene.stored(100), first);
         QCOMPARE(scene.stored(101), second);
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
